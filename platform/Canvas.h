@@ -1,0 +1,46 @@
+// Canvas: a DC opened for one drawing call: the surface it reaches now, where
+// it may write, and the colour rules of that surface.
+//
+// Core rule: everything written goes through the clip (target coordinates);
+// whatever lands on an 8-bit screen ends up as system palette colours, solid
+// fills by choosing the palette colour up front, everything else (copies,
+// text, pictures) by mapping the written area afterwards in Finish().
+#pragma once
+
+#include <pixman.h>
+
+#include "platform/GdiObjects.h"
+#include "platform/Region.h"
+#include "platform/Types.h"
+
+namespace vitrelle::platform {
+
+class Desktop;
+
+class Canvas {
+ public:
+  explicit Canvas(Desktop& desktop) : desktop_(desktop) {}
+  // False when the DC is unknown or its window is gone.
+  bool Open(HDC hdc);
+
+  const DcSurface& surface() const { return surface_; }
+  const Region& clip() const { return clip_; }
+  Point origin() const { return surface_.origin; }
+
+  // The 0xAARRGGBB pixel a solid fill of the colour writes.
+  std::uint32_t FillPixel(COLORREF color) const;
+  // Fills a shape given in logical coordinates.
+  void FillShape(Region shape, COLORREF color);
+  // Composites w x h pixels of src from (src_x, src_y) to logical (x, y).
+  void Composite(pixman_image_t* src, pixman_op_t op, int src_x, int src_y, int x, int y, int w,
+                 int h);
+  // Call after writing into `area` (target coordinates) by other means.
+  void Finish(const Region& area);
+
+ private:
+  Desktop& desktop_;
+  DcSurface surface_;
+  Region clip_;
+};
+
+}  // namespace vitrelle::platform

@@ -1,0 +1,135 @@
+#include "platform/Compositor.h"
+
+#include <pixman.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/Desktop.h"
+#include "platform/FramePainter.h"
+#include "platform/GdiObjects.h"
+#include "platform/Screen.h"
+#include "platform/SystemColors.h"
+#include "platform/WindowSystem.h"
+
+namespace vitrelle::platform {
+namespace {
+
+// Marks the compositor busy for the length of a paint, and the painted
+// desktop current so that painters' GDI calls reach it.
+class PaintScope {
+ public:
+  PaintScope(Desktop& desktop, bool* painting) : scope_(desktop), painting_(painting) {
+    *painting_ = true;
+  }
+  ~PaintScope() { *painting_ = false; }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+
+ private:
+  DesktopScope scope_;
+  bool* painting_;
+};
+
+}  // namespace
+
+Compositor::Compositor(Desktop& desktop) : desktop_(desktop) {}
+
+void Compositor::Damage(const Region& screen_area) {
+  if (screen_area.IsEmpty()) return;
+  Region area(screen_area);
+  area.Intersect(desktop_.screen().Bounds());
+  damage_.Union(area);
+}
+
+void Compositor::DamageAll() { damage_ = Region(desktop_.screen().Bounds()); }
+
+std::int64_t Compositor::Pump() {
+  if (painting_ || damage_.IsEmpty()) return 0;
+  Region area = std::move(damage_);
+  damage_ = Region();
+  return Paint(std::move(area));
+}
+
+std::int64_t Compositor::UpdateWindow(HWND hwnd) {
+  if (painting_) return 0;
+  Region area = desktop_.windows().VisibleRegion(hwnd);
+  area.Intersect(damage_);
+  if (area.IsEmpty()) return 0;
+  damage_.Subtract(area);
+  return Paint(std::move(area));
+}
+
+std::int64_t Compositor::Repaint(const Region& screen_area) {
+  if (painting_) return 0;
+  Region area(screen_area);
+  area.Intersect(desktop_.screen().Bounds());
+  damage_.Subtract(area);
+  return Paint(std::move(area));
+}
+
+std::int64_t Compositor::Paint(Region area) {
+  if (area.IsEmpty()) return 0;
+  PaintScope scope(desktop_, &painting_);
+  PaintBackground(area);
+  const Region screen(desktop_.screen().Bounds());
+  // A painter may create, destroy or restack windows: walk a copy of the list.
+  const std::vector<HWND> top = desktop_.windows().TopLevel();
+  for (HWND h : top) PaintTree(h, area, screen);
+  desktop_.screen().QuantizeRegion(area.get());
+  return area.Area();
+}
+
+void Compositor::PaintBackground(const Region& area) {
+  Screen& screen = desktop_.screen();
+  const std::uint32_t pixel =
+      screen.DisplayColor(ColorrefToPixel(desktop_.colors().Get(COLOR_BACKGROUND)));
+  for (const pixman_box32_t& b : area.Boxes()) {
+    pixman_fill(screen.Pixels(), screen.StrideBytes() / 4, 32, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1,
+                pixel);
+  }
+}
+
+void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor_clip) {
+  WindowSystem& ws = desktop_.windows();
+  const Window* w = ws.Find(hwnd);
+  if (!w || !w->visible) return;
+  const Rect wr = ws.WindowScreenRect(*w);
+  Region visible(ancestor_clip);
+  visible.Intersect(wr);
+  ws.IntersectShape(*w, wr, &visible);
+  Region paint(visible);
+  paint.Intersect(area);
+  if (paint.IsEmpty()) return;  // nothing of it or its children is damaged
+
+  const Rect client = ws.ClientScreenRect(*w);
+  if (w->frame == WindowFrame::kFramed) {
+    Region frame(paint);
+    frame.Subtract(Region(client));
+    if (!frame.IsEmpty()) FramePainter(desktop_).Paint(*w, frame);
+  }
+  Region client_paint(paint);
+  client_paint.Intersect(client);
+  if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client_paint);
+
+  // The painter may have changed the tree; look the window up again.
+  w = ws.Find(hwnd);
+  if (!w) return;
+  visible.Intersect(ws.ClientScreenRect(*w));
+  const std::vector<HWND> children = w->children;
+  for (HWND child : children) PaintTree(child, area, visible);
+}
+
+void Compositor::PaintClient(const Window& w, const Region& clip) {
+  DcObject paint_dc;
+  paint_dc.kind = DcKind::kClient;
+  paint_dc.hwnd = w.handle;
+  paint_dc.paint_clip = clip;
+  TemporaryDc dc(desktop_.gdi(), std::move(paint_dc));
+  const Rect client = w.ClientRectInWindow();
+  // Copy the painter: it may replace itself while it runs.
+  const Painter painter = w.painter;
+  painter(dc.get(), Rect{0, 0, client.Width(), client.Height()});
+}
+
+}  // namespace vitrelle::platform

@@ -1,0 +1,58 @@
+// Compositor: the damage of one desktop's screen and its repainting.
+//
+// Core rule: damage_ holds, in screen coordinates and within the screen, every
+// pixel whose content is out of date. Painting a region first takes it out of
+// damage_, so whatever a painter invalidates while it paints lands in damage_
+// again and waits for the next pump; pumps and window updates asked for while
+// a paint is under way do nothing (the damage stays queued), so a painter can
+// never recurse into painting.
+//
+// A repaint of a region goes back to front: the desktop background, then every
+// shown window in z-order (a parent before its children, later siblings over
+// earlier ones), each clipped to its visible area and to the region: first its
+// non-client frame, then its client area through its painter. Windows whose
+// visible area misses the region are skipped with their subtrees, so the cost
+// follows the damaged area, not the screen or the number of pixels behind it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Region.h"
+#include "platform/Types.h"
+
+namespace vitrelle::platform {
+
+class Desktop;
+struct Window;
+
+class Compositor {
+ public:
+  explicit Compositor(Desktop& desktop);
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  // Adds screen pixels to the damage (clipped to the screen).
+  void Damage(const Region& screen_area);
+  void DamageAll();
+  const Region& PendingDamage() const { return damage_; }
+  bool IsPainting() const { return painting_; }
+
+  // Repaints all the damage; returns the number of pixels repainted.
+  std::int64_t Pump();
+  // Repaints at once the damage that lies in the window's visible area.
+  std::int64_t UpdateWindow(HWND hwnd);
+  // Repaints the region whether damaged or not (it leaves damage_ too).
+  std::int64_t Repaint(const Region& screen_area);
+
+ private:
+  std::int64_t Paint(Region area);
+  void PaintBackground(const Region& area);
+  void PaintTree(HWND hwnd, const Region& area, const Region& ancestor_clip);
+  void PaintClient(const Window& w, const Region& clip);
+
+  Desktop& desktop_;
+  Region damage_;
+  bool painting_ = false;
+};
+
+}  // namespace vitrelle::platform

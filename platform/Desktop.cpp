@@ -1,0 +1,116 @@
+#include "platform/Desktop.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Compositor.h"
+#include "platform/GdiObjects.h"
+#include "platform/Screen.h"
+#include "platform/SystemColors.h"
+#include "platform/TextRenderer.h"
+#include "platform/WindowSystem.h"
+
+namespace vitrelle::platform {
+namespace {
+
+// The current desktop of this thread, and the desktops alive on it (so that a
+// desktop destroyed out of order is never made current again).
+thread_local Desktop* g_current = nullptr;
+thread_local std::vector<Desktop*> g_alive;
+
+// What becomes current when `previous` was current before: itself if it is
+// still alive, else the most recent desktop alive.
+Desktop* Restore(Desktop* previous) {
+  if (!previous) return nullptr;
+  if (std::find(g_alive.begin(), g_alive.end(), previous) != g_alive.end()) return previous;
+  return g_alive.empty() ? nullptr : g_alive.back();
+}
+
+}  // namespace
+
+// Members are destroyed in reverse order: windows (which hand their regions
+// back to the GDI table) before the table, the table before the screen.
+struct Desktop::Impl {
+  Impl(Desktop& desktop, const DesktopOptions& o)
+      : screen(o.width, o.height, o.depth, o.dpi),
+        gdi(desktop, screen),
+        windows(desktop),
+        compositor(desktop),
+        clock(std::make_unique<VirtualClock>()) {}
+
+  Screen screen;
+  SystemColors colors;
+  std::unique_ptr<TextRenderer> text;  // made on first use
+  GdiObjects gdi;
+  WindowSystem windows;
+  Compositor compositor;
+  std::unique_ptr<Clock> clock;
+  int pictures = 0;
+  int fonts = 0;
+};
+
+Desktop::Desktop(const DesktopOptions& options) {
+  impl_ = std::make_unique<Impl>(*this, options);
+  previous_ = g_current;
+  g_current = this;
+  g_alive.push_back(this);
+  // The screen starts out showing the bare desktop.
+  impl_->compositor.Repaint(Region(impl_->screen.Bounds()));
+}
+
+Desktop::~Desktop() {
+  g_alive.erase(std::remove(g_alive.begin(), g_alive.end(), this), g_alive.end());
+  if (g_current == this) g_current = Restore(previous_);
+}
+
+Desktop& Desktop::Current() {
+  if (!g_current) throw std::logic_error("no desktop is current on this thread");
+  return *g_current;
+}
+
+Desktop* Desktop::CurrentOrNull() { return g_current; }
+
+Screen& Desktop::screen() { return impl_->screen; }
+WindowSystem& Desktop::windows() { return impl_->windows; }
+Compositor& Desktop::compositor() { return impl_->compositor; }
+GdiObjects& Desktop::gdi() { return impl_->gdi; }
+SystemColors& Desktop::colors() { return impl_->colors; }
+
+TextRenderer& Desktop::text() {
+  if (!impl_->text) impl_->text = std::make_unique<TextRenderer>(impl_->screen.Dpi());
+  return *impl_->text;
+}
+
+Clock& Desktop::clock() { return *impl_->clock; }
+
+void Desktop::SetClock(std::unique_ptr<Clock> clock) {
+  if (!clock) throw std::invalid_argument("SetClock: null clock");
+  impl_->clock = std::move(clock);
+}
+
+std::int64_t Desktop::Pump() { return impl_->compositor.Pump(); }
+
+ObjectCounts Desktop::Counts() const {
+  ObjectCounts c;
+  c.windows = impl_->windows.Count();
+  c.dcs = impl_->gdi.DcCount();
+  c.bitmaps = impl_->gdi.BitmapCount();
+  c.palettes = impl_->gdi.PaletteCount();
+  c.regions = impl_->gdi.RegionCount();
+  c.pictures = impl_->pictures;
+  c.fonts = impl_->fonts;
+  return c;
+}
+
+void Desktop::CountPicture(int delta) { impl_->pictures += delta; }
+void Desktop::CountFont(int delta) { impl_->fonts += delta; }
+
+DesktopScope::DesktopScope(Desktop& desktop) : previous_(Desktop::CurrentOrNull()) {
+  g_current = &desktop;
+}
+
+DesktopScope::~DesktopScope() { g_current = Restore(previous_); }
+
+}  // namespace vitrelle::platform

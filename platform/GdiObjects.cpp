@@ -1,0 +1,198 @@
+#include "platform/GdiObjects.h"
+
+#include <pixman.h>
+
+#include <utility>
+
+#include "platform/Desktop.h"
+#include "platform/Screen.h"
+#include "platform/WindowSystem.h"
+
+namespace vitrelle::platform {
+namespace {
+
+constexpr int kMaxBitmapSide = 32767;
+
+// The default palette: the twenty static colours of the system palette.
+std::vector<PALETTEENTRY> DefaultPaletteEntries(const Screen& screen) {
+  const auto& sys = screen.SystemPalette();
+  std::vector<PALETTEENTRY> entries(sys.begin(), sys.begin() + 10);
+  entries.insert(entries.end(), sys.end() - 10, sys.end());
+  return entries;
+}
+
+}  // namespace
+
+void PixmanImageUnref::operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+
+GdiObjects::GdiObjects(Desktop& desktop, Screen& screen) : desktop_(desktop), screen_(screen) {
+  stock_bitmap_ = AddBitmap(1, 1, false, 1);
+  bitmaps_.at(stock_bitmap_).stock = true;
+  default_palette_ = AddPalette(DefaultPaletteEntries(screen));
+  palettes_.at(default_palette_).stock = true;
+}
+
+GdiObjects::~GdiObjects() = default;
+
+HANDLE32 GdiObjects::NextHandle(HandleKind kind) { return MakeHandle(kind, next_serial_++); }
+
+HDC GdiObjects::AddDc(DcObject dc) {
+  if (dc.palette == 0) dc.palette = default_palette_;
+  if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
+  const HDC h = NextHandle(HandleKind::kDc);
+  if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
+  dcs_.emplace(h, std::move(dc));
+  return h;
+}
+
+HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_per_pixel) {
+  if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return 0;
+  pixman_image_t* image = pixman_image_create_bits(with_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
+                                                   width, height, nullptr, 0);
+  if (!image) return 0;
+  BitmapObject bmp;
+  bmp.image.reset(image);
+  bmp.width = width;
+  bmp.height = height;
+  bmp.bits_per_pixel = bits_per_pixel;
+  const HBITMAP h = NextHandle(HandleKind::kBitmap);
+  bitmaps_.emplace(h, std::move(bmp));
+  return h;
+}
+
+HPALETTE GdiObjects::AddPalette(std::vector<PALETTEENTRY> entries) {
+  const HPALETTE h = NextHandle(HandleKind::kPalette);
+  palettes_.emplace(h, PaletteObject{std::move(entries)});
+  return h;
+}
+
+HRGN GdiObjects::AddRegion(Region region) {
+  const HRGN h = NextHandle(HandleKind::kRegion);
+  regions_.emplace(h, RegionObject{std::move(region)});
+  return h;
+}
+
+template <typename Map>
+static auto* FindIn(Map& map, HANDLE32 h) {
+  auto it = map.find(h);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+DcObject* GdiObjects::FindDc(HDC hdc) { return FindIn(dcs_, hdc); }
+BitmapObject* GdiObjects::FindBitmap(HBITMAP bmp) { return FindIn(bitmaps_, bmp); }
+PaletteObject* GdiObjects::FindPalette(HPALETTE pal) { return FindIn(palettes_, pal); }
+RegionObject* GdiObjects::FindRegion(HRGN rgn) { return FindIn(regions_, rgn); }
+
+void GdiObjects::RemoveDc(HDC hdc) {
+  auto it = dcs_.find(hdc);
+  if (it == dcs_.end()) return;
+  if (BitmapObject* bmp = FindBitmap(it->second.bitmap); bmp && bmp->selected_into == hdc) {
+    bmp->selected_into = 0;
+  }
+  if (PaletteObject* pal = FindPalette(it->second.palette)) --pal->selections;
+  dcs_.erase(it);
+}
+
+bool GdiObjects::DeleteObject(HGDIOBJ obj) {
+  switch (KindOf(obj)) {
+    case HandleKind::kBitmap: {
+      BitmapObject* bmp = FindBitmap(obj);
+      if (!bmp || bmp->selected_into != 0) return false;
+      if (!bmp->stock) bitmaps_.erase(obj);
+      return true;
+    }
+    case HandleKind::kPalette: {
+      PaletteObject* pal = FindPalette(obj);
+      if (!pal) return false;
+      if (pal->stock) return true;
+      if (pal->selections > 0) return false;
+      palettes_.erase(obj);
+      return true;
+    }
+    case HandleKind::kRegion: {
+      RegionObject* rgn = FindRegion(obj);
+      if (!rgn || rgn->owner != 0) return false;
+      regions_.erase(obj);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void GdiObjects::ReleaseWindowRegion(HRGN rgn) { regions_.erase(rgn); }
+
+bool GdiObjects::Resolve(HDC hdc, DcSurface* s) {
+  const DcObject* dc = FindDc(hdc);
+  if (!dc) return false;
+  if (dc->kind == DcKind::kMemory) {
+    BitmapObject* bmp = FindBitmap(dc->bitmap);
+    if (!bmp) return false;
+    s->image = bmp->image.get();
+    s->width = bmp->width;
+    s->height = bmp->height;
+    s->device_origin = {0, 0};
+    s->is_screen = false;
+  } else {
+    Screen& screen = screen_;
+    s->image = screen.Image();
+    s->width = screen.Width();
+    s->height = screen.Height();
+    s->is_screen = true;
+    s->device_origin = {0, 0};
+    if (dc->kind != DcKind::kScreen) {
+      const WindowSystem& ws = desktop_.windows();
+      const Window* w = ws.Find(dc->hwnd);
+      if (!w) return false;
+      const Rect r =
+          dc->kind == DcKind::kWindow ? ws.WindowScreenRect(*w) : ws.ClientScreenRect(*w);
+      s->device_origin = {r.left, r.top};
+    }
+  }
+  s->pixels = pixman_image_get_data(s->image);
+  s->stride = pixman_image_get_stride(s->image) / 4;
+  s->origin = {s->device_origin.x + dc->viewport.x, s->device_origin.y + dc->viewport.y};
+  return true;
+}
+
+Region GdiObjects::WriteClip(HDC hdc, const DcSurface& s) {
+  const DcObject* dc = FindDc(hdc);
+  if (!dc) return Region();
+  Region clip;
+  switch (dc->kind) {
+    case DcKind::kMemory:
+    case DcKind::kScreen:
+      clip = Region(s.Bounds());
+      break;
+    case DcKind::kWindow:
+      clip = desktop_.windows().VisibleRegion(dc->hwnd);
+      break;
+    case DcKind::kClient:
+      clip = desktop_.windows().VisibleClientRegion(dc->hwnd);
+      break;
+  }
+  if (dc->paint_clip) clip.Intersect(*dc->paint_clip);
+  if (dc->user_clip) {
+    Region user(*dc->user_clip);
+    user.Translate(s.device_origin.x, s.device_origin.y);
+    clip.Intersect(user);
+  }
+  return clip;
+}
+
+static int CountIf(const auto& map, auto pred) {
+  int n = 0;
+  for (const auto& [h, obj] : map) n += pred(obj) ? 1 : 0;
+  return n;
+}
+
+int GdiObjects::DcCount() const { return static_cast<int>(dcs_.size()); }
+int GdiObjects::BitmapCount() const {
+  return CountIf(bitmaps_, [](const BitmapObject& b) { return !b.stock; });
+}
+int GdiObjects::PaletteCount() const {
+  return CountIf(palettes_, [](const PaletteObject& p) { return !p.stock; });
+}
+int GdiObjects::RegionCount() const { return static_cast<int>(regions_.size()); }
+
+}  // namespace vitrelle::platform

@@ -1,0 +1,157 @@
+// GdiObjects: the handle table of one desktop's device contexts, bitmaps,
+// palettes and regions, and the resolution of a DC to the pixels it touches.
+//
+// Core rule: every live object is reachable through exactly one handle, whose
+// top four bits name its kind and whose serial is never reused; a handle that
+// is not in the table (deleted, never made, of another kind) finds nothing.
+// Stock objects (the 1x1 bitmap every memory DC starts with, the default
+// palette) live in the table too, but are never counted and never deleted.
+//
+// Coordinates of a DC: logical (what callers pass) = device + viewport origin;
+// device (0, 0) is the DC's corner on its target (the window's or client
+// area's top-left on the screen, the bitmap's top-left). Clip regions are kept
+// in target coordinates.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/Gdi.h"
+#include "platform/Region.h"
+#include "platform/Types.h"
+
+namespace vitrelle::platform {
+
+class Desktop;
+class Screen;
+
+struct PixmanImageUnref {
+  void operator()(pixman_image_t* image) const;
+};
+using ImagePtr = std::unique_ptr<pixman_image_t, PixmanImageUnref>;
+
+struct BitmapObject {
+  ImagePtr image;
+  int width = 0;
+  int height = 0;
+  int bits_per_pixel = 32;
+  HDC selected_into = 0;  // the one memory DC holding it, 0 when free
+  bool stock = false;
+};
+
+struct PaletteObject {
+  std::vector<PALETTEENTRY> entries;
+  int selections = 0;  // number of DCs it is selected into
+  bool stock = false;
+};
+
+struct RegionObject {
+  Region region;
+  HWND owner = 0;  // the window that took it over with SetWindowRgn
+};
+
+enum class DcKind {
+  kScreen,  // GetDC(0): the whole screen
+  kWindow,  // GetWindowDC: the window rectangle, frame included
+  kClient,  // GetDC(hwnd): the client area
+  kMemory,  // CreateCompatibleDC: the selected bitmap
+};
+
+struct DcObject {
+  DcKind kind = DcKind::kMemory;
+  HWND hwnd = 0;
+  HBITMAP bitmap = 0;
+  HPALETTE palette = 0;
+  Point viewport;
+  std::optional<Region> user_clip;   // SelectClipRgn / IntersectClipRect
+  std::optional<Region> paint_clip;  // set by the compositor on its paint DCs
+};
+
+// What a DC draws on at the moment of use: a window DC follows its window.
+struct DcSurface {
+  pixman_image_t* image = nullptr;
+  std::uint32_t* pixels = nullptr;
+  int stride = 0;  // in pixels
+  int width = 0;
+  int height = 0;
+  Point device_origin;  // target position of device (0, 0)
+  Point origin;         // target position of logical (0, 0)
+  bool is_screen = false;
+
+  Rect Bounds() const { return {0, 0, width, height}; }
+  std::uint32_t* Row(int y) const { return pixels + static_cast<size_t>(y) * stride; }
+};
+
+class GdiObjects {
+ public:
+  GdiObjects(Desktop& desktop, Screen& screen);
+  ~GdiObjects();
+  GdiObjects(const GdiObjects&) = delete;
+  GdiObjects& operator=(const GdiObjects&) = delete;
+
+  HBITMAP StockBitmap() const { return stock_bitmap_; }
+  HPALETTE DefaultPalette() const { return default_palette_; }
+
+  HDC AddDc(DcObject dc);
+  // A zeroed bitmap; 0 when the size is unusable or memory runs out.
+  HBITMAP AddBitmap(int width, int height, bool with_alpha, int bits_per_pixel);
+  HPALETTE AddPalette(std::vector<PALETTEENTRY> entries);
+  HRGN AddRegion(Region region);
+
+  DcObject* FindDc(HDC hdc);
+  BitmapObject* FindBitmap(HBITMAP bmp);
+  PaletteObject* FindPalette(HPALETTE pal);
+  RegionObject* FindRegion(HRGN rgn);
+
+  // Removes the DC, deselecting its bitmap and palette.
+  void RemoveDc(HDC hdc);
+  // Deletes a bitmap, palette or region unless it is in use (selected into a
+  // DC, owned by a window). Stock objects are left alone and report success.
+  bool DeleteObject(HGDIOBJ obj);
+  // Deletes a region a window owned (the window lets go of it).
+  void ReleaseWindowRegion(HRGN rgn);
+
+  // Resolves the DC; false for an unknown DC or one whose window is gone.
+  bool Resolve(HDC hdc, DcSurface* surface);
+  // Where drawing through the DC may write, in target coordinates (already
+  // within the target's bounds).
+  Region WriteClip(HDC hdc, const DcSurface& surface);
+
+  int DcCount() const;
+  int BitmapCount() const;
+  int PaletteCount() const;
+  int RegionCount() const;
+
+ private:
+  HANDLE32 NextHandle(HandleKind kind);
+
+  Desktop& desktop_;
+  Screen& screen_;
+  std::uint32_t next_serial_ = 1;
+  std::unordered_map<HANDLE32, DcObject> dcs_;
+  std::unordered_map<HANDLE32, BitmapObject> bitmaps_;
+  std::unordered_map<HANDLE32, PaletteObject> palettes_;
+  std::unordered_map<HANDLE32, RegionObject> regions_;
+  HBITMAP stock_bitmap_ = 0;
+  HPALETTE default_palette_ = 0;
+};
+
+// A DC of the table that lives for one scope: the compositor's paint DCs.
+class TemporaryDc {
+ public:
+  TemporaryDc(GdiObjects& gdi, DcObject dc) : gdi_(gdi), hdc_(gdi.AddDc(std::move(dc))) {}
+  ~TemporaryDc() { gdi_.RemoveDc(hdc_); }
+  TemporaryDc(const TemporaryDc&) = delete;
+  TemporaryDc& operator=(const TemporaryDc&) = delete;
+  HDC get() const { return hdc_; }
+
+ private:
+  GdiObjects& gdi_;
+  HDC hdc_;
+};
+
+}  // namespace vitrelle::platform

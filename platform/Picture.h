@@ -1,0 +1,63 @@
+// The OLE-style picture object: a bitmap (and optionally a palette) with a
+// reference count. A picture that owns its handles deletes them on its last
+// release. Pictures are drawn at a position at their own size; a picture with
+// a palette maps its pixels to that palette when drawn.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Ole.h"
+#include "platform/Types.h"
+
+namespace vitrelle::platform {
+
+class Desktop;
+class PaletteMatcher;
+
+class Picture : public RefCounted {
+ public:
+  // Prefer OleCreatePictureIndirect or the factories below.
+  Picture(Desktop& desktop, HBITMAP bitmap, HPALETTE palette, bool owns);
+
+  // A new owned picture holding a copy of 0xAARRGGBB pixels.
+  static Ref<Picture> FromPixels(int width, int height, const std::uint32_t* pixels,
+                                 int stride_bytes);
+  // Decodes PNG bytes; throws std::runtime_error with a message on bad data.
+  static Ref<Picture> FromPng(const std::vector<std::uint8_t>& png);
+  std::vector<std::uint8_t> ToPng() const;
+
+  UINT Type() const { return PICTYPE_BITMAP; }
+  HBITMAP Handle() const { return bitmap_; }
+  HPALETTE Palette() const { return palette_; }
+  bool OwnsHandles() const { return owns_; }
+  // Size in pixels, and in HIMETRIC (0.01 mm) as the picture object reports it.
+  int WidthPixels() const;
+  int HeightPixels() const;
+  int WidthHimetric() const;
+  int HeightHimetric() const;
+
+  // Copies the pixels out (0xAARRGGBB, rows top to bottom).
+  std::vector<std::uint32_t> Pixels() const;
+
+  // Draws at (x, y) on the DC at the picture's own size.
+  bool Render(HDC hdc, int x, int y) const;
+
+  Desktop& desktop() const { return *desktop_; }
+
+ protected:
+  ~Picture() override;
+
+ private:
+  Desktop* desktop_;
+  HBITMAP bitmap_;
+  HPALETTE palette_;
+  bool owns_;
+  mutable std::unique_ptr<PaletteMatcher> matcher_;  // made on first render
+};
+
+using PictureRef = Ref<Picture>;
+
+}  // namespace vitrelle::platform

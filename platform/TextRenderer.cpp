@@ -1,0 +1,706 @@
+// The text renderer: face names to files (fontconfig), files to sized faces
+// and rasterised glyphs (FreeType), glyphs to pixels (pixman).
+//
+// Core rule: a SizedFace is one FreeType face set to one pixel size with one
+// synthesis (bold and/or italic added by hand); it owns the glyphs it has
+// rasterised, keyed by code point, each an a8 image with a 4-byte-aligned
+// stride ready for pixman. A line is drawn by adding its glyphs (and its
+// underline and strike strokes) into one a8 mask the size of the line's
+// visible ink, then compositing a solid colour through that mask OVER the
+// destination, one rectangle of (mask box ∩ clip) at a time, so the
+// destination's own clip is never touched.
+//
+// Sections:
+//   1. Helpers: aliases, rounding, RAII for library handles
+//   2. UTF-8 decoding
+//   3. Sized faces: loading, metrics, glyph rasterisation
+//   4. Impl: face resolution (pinning, fontconfig) and the caches
+//   5. Layout of lines
+//   6. Drawing a line
+//   7. TextRenderer
+#include "platform/TextRenderer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include <fmt/format.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace vitrelle::platform {
+namespace {
+
+// --- 1. Helpers --------------------------------------------------------------
+
+struct Alias {
+  const char* name;
+  const char* family;
+};
+
+// Face names programs ask for, and the installed family that stands in.
+constexpr Alias kAliases[] = {
+    {"ms sans serif", "DejaVu Sans"},
+    {"microsoft sans serif", "DejaVu Sans"},
+    {"arial", "DejaVu Sans"},
+    {"tahoma", "DejaVu Sans"},
+    {"courier new", "DejaVu Sans Mono"},
+    {"times new roman", "DejaVu Serif"},
+};
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Trim(const std::string& s) {
+  auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  auto last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+bool WantsBold(const FontDesc& desc) { return desc.bold || desc.weight >= 600; }
+
+// Nearest integer, halves to even (the default floating-point rounding mode).
+int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
+
+// 26.6 fixed point to whole pixels, to the nearest.
+int Round26_6(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+
+struct FcPatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
+
+struct PixmanImageDeleter {
+  void operator()(pixman_image_t* p) const { pixman_image_unref(p); }
+};
+using PixmanImagePtr = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
+
+class ScopedRegion {
+ public:
+  ScopedRegion() { pixman_region32_init(&region_); }
+  ~ScopedRegion() { pixman_region32_fini(&region_); }
+  ScopedRegion(const ScopedRegion&) = delete;
+  ScopedRegion& operator=(const ScopedRegion&) = delete;
+  pixman_region32_t* get() { return &region_; }
+
+ private:
+  pixman_region32_t region_;
+};
+
+// fontconfig's configuration, loaded on first use and released at exit (so
+// that leak checkers see a clean process).
+class FontconfigSession {
+ public:
+  FontconfigSession() : ready_(FcInit() == FcTrue) {}
+  ~FontconfigSession() {
+    if (ready_) FcFini();
+  }
+  bool ready() const { return ready_; }
+
+ private:
+  bool ready_;
+};
+
+void EnsureFontconfig() {
+  static const FontconfigSession session;
+  if (!session.ready()) throw std::runtime_error("fontconfig could not be initialised");
+}
+
+// --- 2. UTF-8 decoding ---------------------------------------------------------
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+struct LeadByte {
+  int continuation_bytes;  // -1: the byte cannot start a sequence
+  std::uint8_t second_lo;  // allowed range of the first continuation byte
+  std::uint8_t second_hi;
+};
+
+// The well-formed UTF-8 table: which lead bytes exist and which second bytes
+// they admit (this excludes overlong forms, surrogates and values past
+// U+10FFFF).
+LeadByte Classify(std::uint8_t b) {
+  if (b < 0x80) return {0, 0, 0};
+  if (b >= 0xC2 && b <= 0xDF) return {1, 0x80, 0xBF};
+  if (b == 0xE0) return {2, 0xA0, 0xBF};
+  if (b == 0xED) return {2, 0x80, 0x9F};
+  if (b >= 0xE1 && b <= 0xEF) return {2, 0x80, 0xBF};
+  if (b == 0xF0) return {3, 0x90, 0xBF};
+  if (b >= 0xF1 && b <= 0xF3) return {3, 0x80, 0xBF};
+  if (b == 0xF4) return {3, 0x80, 0x8F};
+  return {-1, 0, 0};
+}
+
+constexpr std::uint8_t kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  const std::size_t n = utf8.size();
+  while (i < n) {
+    const auto lead = static_cast<std::uint8_t>(utf8[i]);
+    const LeadByte kind = Classify(lead);
+    if (kind.continuation_bytes < 0) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    char32_t cp = lead & kLeadMask[kind.continuation_bytes];
+    int k = 1;
+    for (; k <= kind.continuation_bytes; ++k) {
+      if (i + k >= n) break;
+      const auto b = static_cast<std::uint8_t>(utf8[i + k]);
+      const std::uint8_t lo = k == 1 ? kind.second_lo : 0x80;
+      const std::uint8_t hi = k == 1 ? kind.second_hi : 0xBF;
+      if (b < lo || b > hi) break;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (k <= kind.continuation_bytes) {
+      // The maximal subpart read so far becomes one replacement character.
+      out.push_back(kReplacement);
+      i += k;
+      continue;
+    }
+    out.push_back(cp);
+    i += kind.continuation_bytes + 1;
+  }
+  return out;
+}
+
+namespace {
+
+// --- 3. Sized faces ------------------------------------------------------------
+
+struct Glyph {
+  int left = 0;     // ink offset from the pen, pixels right
+  int top = 0;      // ink top above the baseline
+  int advance = 0;  // pen advance, whole pixels
+  int width = 0;
+  int rows = 0;
+  std::vector<std::uint32_t> bits;  // a8 coverage, stride rounded up to 4 bytes
+  PixmanImagePtr image;             // over bits; null when the glyph has no ink
+};
+
+struct FaceMetrics {
+  int ascent = 0;
+  int descent = 0;
+  int underline_top = 0;  // rows from the cell top
+  int underline_thickness = 1;
+  int strike_top = 0;
+  int strike_thickness = 1;
+  int bold_extra = 0;  // pixels a synthesised bold adds to each advance
+};
+
+struct Synthesis {
+  bool bold = false;
+  bool italic = false;
+  auto operator<=>(const Synthesis&) const = default;
+};
+
+// The shear of a synthesised italic, as 16.16: x += 0.2126 * y.
+constexpr FT_Fixed kObliqueShear = 0x0366A;
+
+class SizedFace {
+ public:
+  SizedFace(FT_Library library, const std::string& file, int index, int pixel_size,
+            Synthesis synthesis)
+      : library_(library), pixel_size_(pixel_size), synthesis_(synthesis) {
+    if (FT_New_Face(library, file.c_str(), index, &face_) != 0) {
+      face_ = nullptr;
+      throw std::runtime_error(fmt::format("cannot open font file {}", file));
+    }
+    try {
+      SetSize();
+      ComputeMetrics();
+    } catch (const std::runtime_error&) {
+      FT_Done_Face(face_);
+      throw;
+    }
+  }
+  ~SizedFace() { FT_Done_Face(face_); }
+  SizedFace(const SizedFace&) = delete;
+  SizedFace& operator=(const SizedFace&) = delete;
+
+  const FaceMetrics& metrics() const { return metrics_; }
+  int LineHeight() const { return metrics_.ascent + metrics_.descent; }
+
+  const Glyph& GlyphFor(char32_t cp) {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return *it->second;
+    auto glyph = Rasterise(cp);
+    return *glyphs_.emplace(cp, std::move(glyph)).first->second;
+  }
+
+ private:
+  void SetSize() {
+    if (FT_IS_SCALABLE(face_)) {
+      if (FT_Set_Pixel_Sizes(face_, 0, pixel_size_) != 0)
+        throw std::runtime_error(
+            fmt::format("cannot size font {} to {} px", face_->family_name, pixel_size_));
+      return;
+    }
+    // A bitmap-only face: the strike nearest the requested size.
+    if (face_->num_fixed_sizes < 1)
+      throw std::runtime_error(fmt::format("font {} has no sizes", face_->family_name));
+    int best = 0;
+    for (int i = 1; i < face_->num_fixed_sizes; ++i) {
+      if (std::abs(face_->available_sizes[i].height - pixel_size_) <
+          std::abs(face_->available_sizes[best].height - pixel_size_))
+        best = i;
+    }
+    if (FT_Select_Size(face_, best) != 0)
+      throw std::runtime_error(fmt::format("cannot select a size of {}", face_->family_name));
+  }
+
+  void ComputeMetrics() {
+    FaceMetrics& m = metrics_;
+    const int px = pixel_size_;
+    double scale = 0;
+    if (FT_IS_SCALABLE(face_)) {
+      scale = static_cast<double>(px) / face_->units_per_EM;
+      m.ascent = RoundToInt(face_->ascender * scale);
+      m.descent = RoundToInt(-face_->descender * scale);
+    } else {
+      m.ascent = Round26_6(face_->size->metrics.ascender);
+      m.descent = Round26_6(-face_->size->metrics.descender);
+    }
+    m.ascent = std::max(m.ascent, 1);
+    m.descent = std::max(m.descent, 0);
+
+    // Underline: the face's stroke, at least one row, kept one row clear of
+    // the baseline when the descent leaves room, and inside the cell.
+    double centre_below = 0.1 * px;
+    double thickness = 0.05 * px;
+    if (scale > 0 && face_->underline_thickness > 0) {
+      centre_below = -face_->underline_position * scale;
+      thickness = face_->underline_thickness * scale;
+    }
+    m.underline_thickness = std::max(1, RoundToInt(thickness));
+    int below = std::max(1, RoundToInt(centre_below - m.underline_thickness / 2.0));
+    below = std::max(0, std::min(below, m.descent - m.underline_thickness));
+    m.underline_top = m.ascent + below;
+
+    // Strikethrough: the face's strikeout stroke, else 0.3 em.
+    double strike_above = 0.3 * px;
+    double strike_size = thickness;
+    const auto* os2 =
+        scale > 0 ? static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2)) : nullptr;
+    if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+      strike_above = os2->yStrikeoutPosition * scale;
+      strike_size = os2->yStrikeoutSize * scale;
+    }
+    m.strike_thickness = std::max(1, RoundToInt(strike_size));
+    m.strike_top = std::max(0, m.ascent - std::max(1, RoundToInt(strike_above)));
+
+    if (synthesis_.bold) m.bold_extra = std::max(1, RoundToInt(px / 24.0));
+  }
+
+  std::unique_ptr<Glyph> Rasterise(char32_t cp) {
+    auto glyph = std::make_unique<Glyph>();
+    const FT_UInt index = FT_Get_Char_Index(face_, cp);
+    const bool outline_face = FT_IS_SCALABLE(face_);
+    FT_Int32 flags = FT_LOAD_DEFAULT;
+    if (outline_face) flags |= FT_LOAD_NO_BITMAP;
+    if (FT_Load_Glyph(face_, index, flags) != 0 && FT_Load_Glyph(face_, 0, flags) != 0)
+      return glyph;  // nothing to draw, no advance: the face is broken here
+    FT_GlyphSlot slot = face_->glyph;
+    glyph->advance = Round26_6(slot->advance.x) + metrics_.bold_extra;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) Synthesise(&slot->outline);
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+      return glyph;
+    CopyBitmap(slot, glyph.get());
+    return glyph;
+  }
+
+  void Synthesise(FT_Outline* outline) const {
+    if (synthesis_.bold) {
+      // Grow horizontally by whole pixels and keep the left edge where the
+      // hinter put it, so stems stay crisp.
+      const FT_Pos strength = metrics_.bold_extra * 64;
+      FT_Outline_EmboldenXY(outline, strength, 0);
+      FT_Outline_Translate(outline, strength / 2, 0);
+    }
+    if (synthesis_.italic) {
+      FT_Matrix shear{0x10000, kObliqueShear, 0, 0x10000};
+      FT_Outline_Transform(outline, &shear);
+    }
+  }
+
+  // Copies the rendered bitmap into 8-bit coverage with a pixman-friendly
+  // stride; bitmaps of other depths are converted first.
+  void CopyBitmap(FT_GlyphSlot slot, Glyph* glyph) const {
+    FT_Bitmap converted;
+    FT_Bitmap_Init(&converted);
+    const FT_Bitmap* source = &slot->bitmap;
+    int max_level = 255;
+    if (source->pixel_mode != FT_PIXEL_MODE_GRAY) {
+      if (FT_Bitmap_Convert(library_, source, &converted, 1) != 0) return;
+      source = &converted;
+      max_level = std::max(1, static_cast<int>(converted.num_grays) - 1);
+    }
+    const int width = static_cast<int>(source->width);
+    const int rows = static_cast<int>(source->rows);
+    // A synthesised bold on a bitmap face: overstrike one pixel to the right.
+    const int extra = (slot->format == FT_GLYPH_FORMAT_BITMAP) ? metrics_.bold_extra : 0;
+    if (width > 0 && rows > 0) {
+      glyph->width = width + extra;
+      glyph->rows = rows;
+      const int stride = (glyph->width + 3) & ~3;
+      glyph->bits.assign(static_cast<std::size_t>(stride / 4) * rows, 0);
+      auto* dst = reinterpret_cast<std::uint8_t*>(glyph->bits.data());
+      for (int y = 0; y < rows; ++y) {
+        const unsigned char* row = source->buffer + static_cast<std::ptrdiff_t>(y) * source->pitch;
+        std::uint8_t* out = dst + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+          const int level = std::min(255, row[x] * 255 / max_level);
+          for (int k = 0; k <= extra; ++k)
+            out[x + k] = static_cast<std::uint8_t>(std::max<int>(out[x + k], level));
+        }
+      }
+      glyph->image.reset(
+          pixman_image_create_bits(PIXMAN_a8, glyph->width, rows, glyph->bits.data(), stride));
+    }
+    glyph->left = slot->bitmap_left;
+    glyph->top = slot->bitmap_top;
+    FT_Bitmap_Done(library_, &converted);
+  }
+
+  FT_Library library_;
+  FT_Face face_ = nullptr;
+  int pixel_size_;
+  Synthesis synthesis_;
+  FaceMetrics metrics_;
+  std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs_;
+};
+
+// Whether an opened face already has the style, from its style flags.
+Synthesis NeededSynthesis(FT_Library library, const std::string& file, int index, bool bold,
+                          bool italic) {
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.c_str(), index, &face) != 0)
+    throw std::runtime_error(fmt::format("cannot open font file {}", file));
+  const bool has_bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  const bool has_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  FT_Done_Face(face);
+  return {bold && !has_bold, italic && !has_italic};
+}
+
+// One line of text: its code points and where it starts in the cell grid.
+struct Line {
+  std::u32string_view text;
+  int index = 0;
+};
+
+std::vector<Line> SplitLines(const std::u32string& text) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != U'\n') continue;
+    std::size_t end = i;
+    if (end > start && i < text.size() && text[end - 1] == U'\r') --end;
+    lines.push_back(
+        {std::u32string_view(text).substr(start, end - start), static_cast<int>(lines.size())});
+    start = i + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+// --- 4. Impl -------------------------------------------------------------------
+
+struct TextRenderer::Impl {
+  struct Resolved {
+    std::string file;
+    int index = 0;
+    Synthesis synthesis;
+  };
+  using FaceKey = std::tuple<std::string, int, int, Synthesis>;
+  // Beyond this many sized faces the cache starts over.
+  static constexpr std::size_t kMaxFaces = 64;
+
+  explicit Impl(int dpi_in) : dpi(dpi_in) {
+    if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType did not start");
+  }
+  ~Impl() {
+    faces.clear();
+    FT_Done_FreeType(library);
+  }
+
+  void Pin(std::string regular, std::string bold) {
+    // Open both now so that a bad path fails here, not at the first draw.
+    NeededSynthesis(library, regular, 0, false, false);
+    NeededSynthesis(library, bold, 0, false, false);
+    pinned = {std::move(regular), std::move(bold)};
+    resolved.clear();
+  }
+
+  const Resolved& Resolve(const FontDesc& desc) {
+    const bool bold = WantsBold(desc);
+    auto key = std::make_tuple(Lower(Trim(desc.name)), bold, desc.italic);
+    auto it = resolved.find(key);
+    if (it != resolved.end()) return it->second;
+    Resolved r;
+    if (pinned) {
+      r.file = bold ? pinned->second : pinned->first;
+    } else {
+      std::tie(r.file, r.index) = Match(std::get<0>(key), bold, desc.italic);
+    }
+    r.synthesis = NeededSynthesis(library, r.file, r.index, bold, desc.italic);
+    return resolved.emplace(std::move(key), std::move(r)).first->second;
+  }
+
+  static std::pair<std::string, int> Match(const std::string& lower_name, bool bold, bool italic) {
+    EnsureFontconfig();
+    FcPatternPtr pattern(FcPatternCreate());
+    for (const Alias& alias : kAliases) {
+      if (lower_name == alias.name)
+        FcPatternAddString(pattern.get(), FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(alias.family));
+    }
+    if (!lower_name.empty())
+      FcPatternAddString(pattern.get(), FC_FAMILY,
+                         reinterpret_cast<const FcChar8*>(lower_name.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    FcPatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* file = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+      throw std::runtime_error(fmt::format("no installed font matches \"{}\"", lower_name));
+    int index = 0;
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    return {reinterpret_cast<const char*>(file), index};
+  }
+
+  SizedFace& Face(const FontDesc& desc, int pixel_size) {
+    const Resolved& r = Resolve(desc);
+    FaceKey key{r.file, r.index, pixel_size, r.synthesis};
+    auto it = faces.find(key);
+    if (it != faces.end()) return *it->second;
+    if (faces.size() >= kMaxFaces) faces.clear();
+    auto face = std::make_unique<SizedFace>(library, r.file, r.index, pixel_size, r.synthesis);
+    return *faces.emplace(std::move(key), std::move(face)).first->second;
+  }
+
+  int dpi;
+  FT_Library library = nullptr;
+  std::optional<std::pair<std::string, std::string>> pinned;
+  std::map<std::tuple<std::string, bool, bool>, Resolved> resolved;
+  std::map<FaceKey, std::unique_ptr<SizedFace>> faces;
+};
+
+namespace {
+
+// --- 5. Layout -----------------------------------------------------------------
+
+int LineAdvance(SizedFace& face, std::u32string_view line) {
+  int width = 0;
+  for (char32_t cp : line) width += face.GlyphFor(cp).advance;
+  return width;
+}
+
+struct Box {
+  int x1, y1, x2, y2;
+  bool Empty() const { return x2 <= x1 || y2 <= y1; }
+  void Add(int ax1, int ay1, int ax2, int ay2) {
+    if (ax2 <= ax1 || ay2 <= ay1) return;
+    if (Empty()) {
+      *this = {ax1, ay1, ax2, ay2};
+      return;
+    }
+    x1 = std::min(x1, ax1);
+    y1 = std::min(y1, ay1);
+    x2 = std::max(x2, ax2);
+    y2 = std::max(y2, ay2);
+  }
+  Box Intersect(const Box& o) const {
+    Box r{std::max(x1, o.x1), std::max(y1, o.y1), std::min(x2, o.x2), std::min(y2, o.y2)};
+    if (r.Empty()) return {0, 0, 0, 0};
+    return r;
+  }
+};
+
+// The strokes a line carries, in image coordinates.
+std::vector<Box> Decorations(const FaceMetrics& m, const FontDesc& desc, int x, int top,
+                             int width) {
+  std::vector<Box> strokes;
+  if (width <= 0) return strokes;
+  if (desc.underline)
+    strokes.push_back(
+        {x, top + m.underline_top, x + width, top + m.underline_top + m.underline_thickness});
+  if (desc.strikethrough)
+    strokes.push_back({x, top + m.strike_top, x + width, top + m.strike_top + m.strike_thickness});
+  return strokes;
+}
+
+// --- 6. Drawing a line -----------------------------------------------------------
+
+struct Target {
+  pixman_image_t* image;
+  const pixman_region32* clip;
+  Box bounds;  // the image, narrowed to the clip's extents
+  pixman_image_t* source;
+};
+
+void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, int x, int top,
+              std::u32string_view line) {
+  const FaceMetrics& m = face.metrics();
+  const int baseline = top + m.ascent;
+  Box ink{0, 0, 0, 0};
+  int pen = x;
+  for (char32_t cp : line) {
+    const Glyph& g = face.GlyphFor(cp);
+    ink.Add(pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.rows);
+    pen += g.advance;
+  }
+  const std::vector<Box> strokes = Decorations(m, desc, x, top, pen - x);
+  for (const Box& s : strokes) ink.Add(s.x1, s.y1, s.x2, s.y2);
+  const Box visible = ink.Intersect(target.bounds);
+  if (visible.Empty()) return;
+
+  // The coverage of the visible part of the line, in mask coordinates.
+  PixmanImagePtr mask(pixman_image_create_bits(PIXMAN_a8, visible.x2 - visible.x1,
+                                               visible.y2 - visible.y1, nullptr, 0));
+  if (!mask) throw std::bad_alloc();
+  pen = x;
+  for (char32_t cp : line) {
+    const Glyph& g = face.GlyphFor(cp);
+    if (g.image)
+      pixman_image_composite32(PIXMAN_OP_ADD, g.image.get(), nullptr, mask.get(), 0, 0, 0, 0,
+                               pen + g.left - visible.x1, baseline - g.top - visible.y1, g.width,
+                               g.rows);
+    pen += g.advance;
+  }
+  if (!strokes.empty()) {
+    std::vector<pixman_box32_t> boxes;
+    for (const Box& s : strokes)
+      boxes.push_back({s.x1 - visible.x1, s.y1 - visible.y1, s.x2 - visible.x1, s.y2 - visible.y1});
+    const pixman_color_t opaque{0, 0, 0, 0xFFFF};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, mask.get(), &opaque, static_cast<int>(boxes.size()),
+                            boxes.data());
+  }
+
+  // Composite through the mask, one rectangle of (visible ∩ clip) at a time.
+  ScopedRegion area;
+  pixman_region32_init_rect(area.get(), visible.x1, visible.y1,
+                            static_cast<unsigned>(visible.x2 - visible.x1),
+                            static_cast<unsigned>(visible.y2 - visible.y1));
+  if (target.clip)
+    pixman_region32_intersect(area.get(), area.get(), const_cast<pixman_region32_t*>(target.clip));
+  int count = 0;
+  const pixman_box32_t* rects = pixman_region32_rectangles(area.get(), &count);
+  for (int i = 0; i < count; ++i) {
+    const pixman_box32_t& r = rects[i];
+    pixman_image_composite32(PIXMAN_OP_OVER, target.source, mask.get(), target.image, 0, 0,
+                             r.x1 - visible.x1, r.y1 - visible.y1, r.x1, r.y1, r.x2 - r.x1,
+                             r.y2 - r.y1);
+  }
+}
+
+// A solid pixman source of a 0xAARRGGBB colour (pixman wants premultiplied
+// 16-bit channels).
+PixmanImagePtr SolidSource(std::uint32_t color) {
+  const unsigned a = color >> 24;
+  auto channel = [a](unsigned c8) {
+    return static_cast<std::uint16_t>(((c8 * a + 127) / 255) * 257);
+  };
+  const pixman_color_t c{channel((color >> 16) & 0xFF), channel((color >> 8) & 0xFF),
+                         channel(color & 0xFF), static_cast<std::uint16_t>(a * 257)};
+  PixmanImagePtr source(pixman_image_create_solid_fill(&c));
+  if (!source) throw std::bad_alloc();
+  return source;
+}
+
+}  // namespace
+
+// --- 7. TextRenderer -----------------------------------------------------------
+
+TextRenderer::TextRenderer(int dpi) {
+  if (dpi <= 0) throw std::invalid_argument(fmt::format("bad resolution {} dpi", dpi));
+  impl_ = std::make_unique<Impl>(dpi);
+}
+
+TextRenderer::~TextRenderer() = default;
+
+void TextRenderer::PinFace(const std::string& file_path) { impl_->Pin(file_path, file_path); }
+
+void TextRenderer::PinFace(const std::string& file_path, const std::string& bold_file_path) {
+  impl_->Pin(file_path, bold_file_path);
+}
+
+void TextRenderer::UnpinFace() {
+  impl_->pinned.reset();
+  impl_->resolved.clear();
+}
+
+std::string TextRenderer::ResolveFace(const FontDesc& desc) { return impl_->Resolve(desc).file; }
+
+int TextRenderer::PixelSize(const FontDesc& desc) const {
+  const double px = desc.size * impl_->dpi / 72.0;
+  if (!(px >= 1.0)) return 1;  // zero, negative and NaN sizes alike
+  if (px >= kMaxPixelSize) return kMaxPixelSize;
+  return std::max(1, RoundHalfEven(px));
+}
+
+TextMetrics TextRenderer::Measure(const FontDesc& desc, std::string_view utf8) {
+  SizedFace& face = impl_->Face(desc, PixelSize(desc));
+  const FaceMetrics& m = face.metrics();
+  TextMetrics out;
+  out.ascent = m.ascent;
+  out.descent = m.descent;
+  out.line_height = face.LineHeight();
+  out.underline_top = m.underline_top;
+  out.underline_thickness = m.underline_thickness;
+  out.strike_top = m.strike_top;
+  out.strike_thickness = m.strike_thickness;
+  const std::u32string text = DecodeUtf8(utf8);
+  const std::vector<Line> lines = SplitLines(text);
+  for (const Line& line : lines) out.width = std::max(out.width, LineAdvance(face, line.text));
+  out.height = out.line_height * static_cast<int>(lines.size());
+  return out;
+}
+
+void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x, int y,
+                        std::string_view utf8, const FontDesc& desc, std::uint32_t color) {
+  if (!dst || utf8.empty() || (color >> 24) == 0) return;
+  Box bounds{0, 0, pixman_image_get_width(dst), pixman_image_get_height(dst)};
+  if (clip) {
+    const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(clip));
+    bounds = bounds.Intersect({e->x1, e->y1, e->x2, e->y2});
+  }
+  if (bounds.Empty()) return;
+  SizedFace& face = impl_->Face(desc, PixelSize(desc));
+  PixmanImagePtr source = SolidSource(color);
+  const Target target{dst, clip, bounds, source.get()};
+  const std::u32string text = DecodeUtf8(utf8);
+  for (const Line& line : SplitLines(text))
+    DrawLine(target, face, desc, x, y + line.index * face.LineHeight(), line.text);
+}
+
+}  // namespace vitrelle::platform

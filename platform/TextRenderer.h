@@ -1,0 +1,91 @@
+// Text: fontconfig matches a requested face name to an installed face and
+// FreeType rasterises its glyphs, anti-aliased onto the destination.
+//
+// Sizes are in points and become pixels at the screen's dpi: 8.25 pt at 96
+// dpi is an 11-pixel em. Faces are cached per (file, pixel size, style).
+//
+// Names: a few common face names are aliased before fontconfig is asked
+// ("MS Sans Serif", "Microsoft Sans Serif", "Arial", "Tahoma" -> "DejaVu
+// Sans"; "Courier New" -> "DejaVu Sans Mono"; "Times New Roman" -> "DejaVu
+// Serif"); any other name goes to fontconfig as it is, whose best match is
+// taken. A bold or italic request that the matched file does not provide is
+// synthesised (outline emboldening, shear).
+//
+// Metrics: ascent and descent are the face's ascender and descender scaled to
+// the pixel size and each rounded to the nearest pixel; line_height is their
+// sum, with no external leading. (FreeType's own size metrics round the
+// ascender up and the descender down, which overshoots the design height by
+// up to two pixels: DejaVu Sans at 11 px would get 14 instead of 13.)
+// Advances are whole pixels per glyph, hinted, with no kerning.
+//
+// Drawing honours the alpha of the colour; callers converting a COLORREF use
+// ColorrefToPixel, which makes it opaque. '\n' breaks a line ("\r\n" counts
+// as one break); '&' and every other character are drawn as they are.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Font.h"
+
+typedef union pixman_image pixman_image_t;
+struct pixman_region32;
+
+namespace vitrelle::platform {
+
+struct TextMetrics {
+  int ascent = 0;       // pixels above the baseline
+  int descent = 0;      // pixels below the baseline
+  int line_height = 0;  // distance between baselines of two lines
+  int width = 0;        // advance of the measured text (widest line)
+  int height = 0;       // line_height * number of lines
+  // Decoration strokes, in rows from the top of a line's cell.
+  int underline_top = 0;
+  int underline_thickness = 0;
+  int strike_top = 0;
+  int strike_thickness = 0;
+};
+
+class TextRenderer {
+ public:
+  explicit TextRenderer(int dpi);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Tests pin the face: every name then resolves to this font file. Throws
+  // std::runtime_error when FreeType cannot open it.
+  void PinFace(const std::string& file_path);
+  // As above, but bold requests resolve to bold_file_path.
+  void PinFace(const std::string& file_path, const std::string& bold_file_path);
+  // Back to fontconfig matching.
+  void UnpinFace();
+  // The font file the name resolves to (after pinning, the pinned file).
+  std::string ResolveFace(const FontDesc& desc);
+
+  // round(points * dpi / 72), halves to even, at least 1 and at most
+  // kMaxPixelSize.
+  int PixelSize(const FontDesc& desc) const;
+  static constexpr int kMaxPixelSize = 1024;
+  // Metrics of the font, and the advance of the text; lines split at '\n'.
+  TextMetrics Measure(const FontDesc& desc, std::string_view utf8);
+
+  // Draws the text with its top-left cell at (x, y) on the image, clipped to
+  // the region (image coordinates), in colour 0xAARRGGBB. A null clip means
+  // the whole image. The image's own clip state is left untouched.
+  void Draw(pixman_image_t* dst, const pixman_region32* clip, int x, int y, std::string_view utf8,
+            const FontDesc& desc, std::uint32_t color);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Decodes UTF-8. Each ill-formed sequence (stray continuation byte, overlong
+// form, surrogate, value beyond U+10FFFF, truncated sequence) becomes one
+// U+FFFD per maximal ill-formed subpart.
+std::u32string DecodeUtf8(std::string_view utf8);
+
+}  // namespace vitrelle::platform

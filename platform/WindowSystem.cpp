@@ -1,0 +1,284 @@
+#include "platform/WindowSystem.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/Compositor.h"
+#include "platform/Desktop.h"
+#include "platform/GdiObjects.h"
+#include "platform/Screen.h"
+
+namespace vitrelle::platform {
+
+Rect Window::ClientRectInWindow() const {
+  if (frame == WindowFrame::kNone) return {0, 0, rect.Width(), rect.Height()};
+  Rect c{kFrameBorder, kFrameBorder + kCaptionHeight, rect.Width() - kFrameBorder,
+         rect.Height() - kFrameBorder};
+  c.right = std::max(c.right, c.left);
+  c.bottom = std::max(c.bottom, c.top);
+  return c;
+}
+
+WindowSystem::WindowSystem(Desktop& desktop) : desktop_(desktop) {}
+
+WindowSystem::~WindowSystem() {
+  // The desktop is going away: nothing to repaint, but owned regions go back
+  // to the GDI table so that it is left consistent.
+  for (auto& [h, w] : windows_) {
+    if (w->region) desktop_.gdi().ReleaseWindowRegion(w->region);
+  }
+}
+
+// --- lifetime ---------------------------------------------------------------
+
+HWND WindowSystem::Create(const WindowDesc& desc) {
+  Window* parent = nullptr;
+  if (desc.parent != 0) {
+    parent = Find(desc.parent);
+    if (!parent) return 0;
+  }
+  auto w = std::make_unique<Window>();
+  w->handle = MakeHandle(HandleKind::kWindow, next_serial_++);
+  w->parent = desc.parent;
+  w->rect = desc.rect;
+  w->rect.right = std::max(w->rect.right, w->rect.left);
+  w->rect.bottom = std::max(w->rect.bottom, w->rect.top);
+  w->frame = desc.frame;
+  w->visible = desc.visible;
+  w->enabled = desc.enabled;
+  w->title = desc.title;
+  w->painter = desc.painter;
+  const HWND h = w->handle;
+  windows_.emplace(h, std::move(w));
+  (parent ? parent->children : top_level_).push_back(h);
+  Damage(VisibleRegion(h));
+  return h;
+}
+
+bool WindowSystem::Destroy(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  Damage(VisibleRegion(hwnd));
+  std::vector<HWND>& siblings = SiblingsOf(*w);
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+  DestroyTree(hwnd);
+  return true;
+}
+
+void WindowSystem::DestroyTree(HWND hwnd) {
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end()) return;
+  std::unique_ptr<Window> w = std::move(it->second);
+  windows_.erase(it);
+  for (HWND child : w->children) DestroyTree(child);
+  if (w->region) desktop_.gdi().ReleaseWindowRegion(w->region);
+}
+
+Window* WindowSystem::Find(HWND hwnd) {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+const Window* WindowSystem::Find(HWND hwnd) const {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+std::vector<HWND>& WindowSystem::SiblingsOf(const Window& w) {
+  return w.parent ? Find(w.parent)->children : top_level_;
+}
+
+void WindowSystem::Damage(const Region& area) { desktop_.compositor().Damage(area); }
+
+// --- changes ----------------------------------------------------------------
+// Each change damages what the window showed before united with what it shows
+// after.
+
+bool WindowSystem::SetVisible(HWND hwnd, bool visible, bool* was_visible) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  if (was_visible) *was_visible = w->visible;
+  if (w->visible == visible) return true;
+  Region area = VisibleRegion(hwnd);
+  w->visible = visible;
+  area.Union(VisibleRegion(hwnd));
+  Damage(area);
+  return true;
+}
+
+bool WindowSystem::SetEnabled(HWND hwnd, bool enabled, bool* was_enabled) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  if (was_enabled) *was_enabled = w->enabled;
+  w->enabled = enabled;
+  return true;
+}
+
+bool WindowSystem::Move(HWND hwnd, const Rect& rect) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  Rect r = rect;
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
+  if (r == w->rect) return true;
+  Region area = VisibleRegion(hwnd);
+  w->rect = r;
+  area.Union(VisibleRegion(hwnd));
+  Damage(area);
+  return true;
+}
+
+bool WindowSystem::SetTitle(HWND hwnd, const std::string& title) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  if (w->title == title) return true;
+  w->title = title;
+  if (w->frame == WindowFrame::kFramed) {
+    const Rect wr = WindowScreenRect(*w);
+    Region caption(
+        Rect{wr.left, wr.top + kFrameBorder, wr.right, wr.top + kFrameBorder + kCaptionHeight});
+    caption.Intersect(VisibleRegion(hwnd));
+    Damage(caption);
+  }
+  return true;
+}
+
+bool WindowSystem::SetPainter(HWND hwnd, Painter painter) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  w->painter = std::move(painter);
+  Damage(VisibleClientRegion(hwnd));
+  return true;
+}
+
+bool WindowSystem::BringToTop(HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  std::vector<HWND>& siblings = SiblingsOf(*w);
+  if (siblings.back() == hwnd) return true;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+  siblings.push_back(hwnd);
+  Damage(VisibleRegion(hwnd));
+  return true;
+}
+
+bool WindowSystem::SetRegion(HWND hwnd, HRGN rgn) {
+  Window* w = Find(hwnd);
+  if (!w) return false;
+  GdiObjects& gdi = desktop_.gdi();
+  if (rgn != 0) {
+    RegionObject* obj = gdi.FindRegion(rgn);
+    if (!obj || (obj->owner != 0 && obj->owner != hwnd)) return false;
+  }
+  if (rgn == w->region) return true;
+  Region area = VisibleRegion(hwnd);
+  const HRGN old = w->region;
+  w->region = rgn;
+  if (rgn) gdi.FindRegion(rgn)->owner = hwnd;
+  if (old) gdi.ReleaseWindowRegion(old);
+  area.Union(VisibleRegion(hwnd));
+  Damage(area);
+  return true;
+}
+
+bool WindowSystem::Invalidate(HWND hwnd, const Rect* client_rect) {
+  const Window* w = Find(hwnd);
+  if (!w) return false;
+  Region area = VisibleClientRegion(hwnd);
+  if (client_rect) {
+    const Rect c = ClientScreenRect(*w);
+    area.Intersect(client_rect->Offset(c.left, c.top));
+  }
+  Damage(area);
+  return true;
+}
+
+// --- geometry ---------------------------------------------------------------
+
+bool WindowSystem::IsShown(HWND hwnd) const {
+  for (const Window* w = Find(hwnd); w; w = w->parent ? Find(w->parent) : nullptr) {
+    if (!w->visible) return false;
+  }
+  return Find(hwnd) != nullptr;
+}
+
+Rect WindowSystem::WindowScreenRect(const Window& w) const {
+  if (!w.parent) return w.rect;
+  const Rect pc = ClientScreenRect(*Find(w.parent));
+  return w.rect.Offset(pc.left, pc.top);
+}
+
+Rect WindowSystem::ClientScreenRect(const Window& w) const {
+  const Rect wr = WindowScreenRect(w);
+  return w.ClientRectInWindow().Offset(wr.left, wr.top);
+}
+
+void WindowSystem::IntersectShape(const Window& w, const Rect& window_screen_rect,
+                                  Region* r) const {
+  if (!w.region) return;
+  RegionObject* obj = desktop_.gdi().FindRegion(w.region);
+  if (!obj) return;
+  Region shape(obj->region);
+  shape.Translate(window_screen_rect.left, window_screen_rect.top);
+  r->Intersect(shape);
+}
+
+bool WindowSystem::ShapeContains(const Window& w, Point p) const {
+  if (!Rect{0, 0, w.rect.Width(), w.rect.Height()}.Contains(p)) return false;
+  if (!w.region) return true;
+  RegionObject* obj = desktop_.gdi().FindRegion(w.region);
+  return !obj || obj->region.Contains(p);
+}
+
+Region WindowSystem::VisibleRegion(HWND hwnd) const {
+  if (!IsShown(hwnd)) return Region();
+  const Window* w = Find(hwnd);
+  const Rect wr = WindowScreenRect(*w);
+  Region r(wr.Intersect(desktop_.screen().Bounds()));
+  IntersectShape(*w, wr, &r);
+  for (const Window* a = w->parent ? Find(w->parent) : nullptr; a && !r.IsEmpty();
+       a = a->parent ? Find(a->parent) : nullptr) {
+    r.Intersect(ClientScreenRect(*a));
+    IntersectShape(*a, WindowScreenRect(*a), &r);
+  }
+  return r;
+}
+
+Region WindowSystem::VisibleClientRegion(HWND hwnd) const {
+  Region r = VisibleRegion(hwnd);
+  if (const Window* w = Find(hwnd); w && !r.IsEmpty()) r.Intersect(ClientScreenRect(*w));
+  return r;
+}
+
+// --- hit-testing ------------------------------------------------------------
+// Top-down: at each level the children are tried from the top of the z-order
+// down. A window that is hidden, or disabled under kEnabledOnly, is skipped with
+// its whole subtree; so is one whose shape (rectangle and region) misses the
+// point. Children are tried only when the point is in their parent's client
+// area; when none takes it, the parent does.
+
+HWND WindowSystem::HitTest(Point screen, HitTestFilter filter) const {
+  for (auto it = top_level_.rbegin(); it != top_level_.rend(); ++it) {
+    if (HWND h = HitTestTree(*Find(*it), screen, {0, 0}, filter)) return h;
+  }
+  return 0;
+}
+
+HWND WindowSystem::HitTestTree(const Window& w, Point screen, Point parent_client_origin,
+                               HitTestFilter filter) const {
+  if (!w.visible) return 0;
+  if (filter == HitTestFilter::kEnabledOnly && !w.enabled) return 0;
+  const Point origin{parent_client_origin.x + w.rect.left, parent_client_origin.y + w.rect.top};
+  const Point local{screen.x - origin.x, screen.y - origin.y};
+  if (!ShapeContains(w, local)) return 0;
+  const Rect client = w.ClientRectInWindow();
+  if (client.Contains(local)) {
+    const Point client_origin{origin.x + client.left, origin.y + client.top};
+    for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
+      if (HWND h = HitTestTree(*Find(*it), screen, client_origin, filter)) return h;
+    }
+  }
+  return w.handle;
+}
+
+}  // namespace vitrelle::platform

@@ -1,0 +1,102 @@
+// WindowSystem: the windows of one desktop, their tree and z-order, geometry,
+// visibility, regions and hit-testing.
+//
+// Core rule: the windows form a tree under the desktop (parent 0); every
+// parent lists its children from bottom to top, so painting walks a list
+// forwards and hit-testing walks it backwards. A window's rectangle is in its
+// parent's client coordinates; its region, when it has one, is in its own
+// window coordinates and clips the window and everything inside it.
+//
+// Every change that alters what the screen shows reports the screen area
+// concerned to the compositor: the window's visible area before the change
+// united with the one after it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Region.h"
+#include "platform/Types.h"
+#include "platform/Window.h"
+
+namespace vitrelle::platform {
+
+class Desktop;
+
+struct Window {
+  HWND handle = 0;
+  HWND parent = 0;
+  std::vector<HWND> children;  // bottom to top
+  Rect rect;                   // in the parent's client coordinates
+  WindowFrame frame = WindowFrame::kNone;
+  bool visible = false;
+  bool enabled = true;
+  std::string title;
+  Painter painter;
+  HRGN region = 0;  // owned; in window coordinates
+
+  // The client area in window coordinates.
+  Rect ClientRectInWindow() const;
+};
+
+class WindowSystem {
+ public:
+  explicit WindowSystem(Desktop& desktop);
+  ~WindowSystem();
+  WindowSystem(const WindowSystem&) = delete;
+  WindowSystem& operator=(const WindowSystem&) = delete;
+
+  HWND Create(const WindowDesc& desc);  // 0 for an invalid parent
+  bool Destroy(HWND hwnd);              // destroys the children first
+  Window* Find(HWND hwnd);
+  const Window* Find(HWND hwnd) const;
+  const std::vector<HWND>& TopLevel() const { return top_level_; }
+  int Count() const { return static_cast<int>(windows_.size()); }
+
+  // Each returns false for an unknown window.
+  bool SetVisible(HWND hwnd, bool visible, bool* was_visible);
+  bool SetEnabled(HWND hwnd, bool enabled, bool* was_enabled);
+  bool Move(HWND hwnd, const Rect& rect);
+  bool SetTitle(HWND hwnd, const std::string& title);
+  bool SetPainter(HWND hwnd, Painter painter);
+  bool BringToTop(HWND hwnd);
+  // Takes ownership of rgn (0 removes the region) and deletes the old one.
+  bool SetRegion(HWND hwnd, HRGN rgn);
+  // Damages the client area (or the part given in client coordinates).
+  bool Invalidate(HWND hwnd, const Rect* client_rect);
+
+  // Visible itself and all its ancestors.
+  bool IsShown(HWND hwnd) const;
+  // Screen rectangles of the whole window and of its client area.
+  Rect WindowScreenRect(const Window& w) const;
+  Rect ClientScreenRect(const Window& w) const;
+  // Intersects r (screen coordinates) with the window's region, placed at the
+  // window's screen rectangle; leaves r alone when the window has no region.
+  void IntersectShape(const Window& w, const Rect& window_screen_rect, Region* r) const;
+  // Whether a point in window coordinates lies inside the window's shape.
+  bool ShapeContains(const Window& w, Point window_point) const;
+  // What of the window can show on the screen: its rectangle, within every
+  // ancestor's client area, within its own and every ancestor's region, on the
+  // screen. Empty while it or an ancestor is hidden.
+  Region VisibleRegion(HWND hwnd) const;
+  Region VisibleClientRegion(HWND hwnd) const;
+
+  HWND HitTest(Point screen, HitTestFilter filter) const;
+
+ private:
+  std::vector<HWND>& SiblingsOf(const Window& w);
+  void Damage(const Region& area);
+  void DestroyTree(HWND hwnd);
+  HWND HitTestTree(const Window& w, Point screen, Point parent_client_origin,
+                   HitTestFilter filter) const;
+
+  Desktop& desktop_;
+  std::uint32_t next_serial_ = 1;
+  std::unordered_map<HWND, std::unique_ptr<Window>> windows_;
+  std::vector<HWND> top_level_;
+};
+
+}  // namespace vitrelle::platform

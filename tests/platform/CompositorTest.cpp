@@ -1,0 +1,315 @@
+// Damage and repainting: what a change damages, what a pump shows.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlatformFixture.h"
+#include "platform/Compositor.h"
+#include "platform/Picture.h"
+
+namespace vitrelle::testing {
+namespace {
+
+constexpr COLORREF kFormColor = RGB(10, 200, 30);
+constexpr COLORREF kControlColor = RGB(250, 20, 20);
+constexpr COLORREF kSiblingColor = RGB(20, 20, 250);
+
+// A picture whose pixels tell where they are.
+std::uint32_t Gradient(int x, int y) {
+  return 0xFF000000u | ((x * 3 & 0xFF) << 16) | ((y * 5 & 0xFF) << 8) | ((x + y) & 0xFF);
+}
+
+PictureRef GradientPicture(int w, int h) {
+  std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = Gradient(x, y);
+  }
+  return Picture::FromPixels(w, h, px.data(), w * 4);
+}
+
+class CompositorTest : public PlatformTest {};
+
+// --- hiding shows what lies beneath -----------------------------------------
+
+enum class Beneath { kDesktop, kFormColor, kFormPicture, kSibling };
+
+struct RevealCase {
+  const char* name;
+  Beneath beneath;
+};
+
+class RevealTest : public CompositorTest, public ::testing::WithParamInterface<RevealCase> {};
+
+TEST_P(RevealTest, HidingAWindowShowsExactlyWhatLiesBeneath) {
+  const Beneath beneath = GetParam().beneath;
+  const Rect form_rect = Rect::FromXYWH(20, 30, 400, 300);
+  const Rect control_rect = Rect::FromXYWH(50, 40, 200, 30);  // in the form
+  PictureRef picture = GradientPicture(400, 300);
+  HWND parent = 0;
+  if (beneath != Beneath::kDesktop) {
+    parent = MakeWindow({.rect = form_rect, .color = kFormColor});
+    if (beneath == Beneath::kFormPicture) {
+      SetWindowPainter(parent,
+                       [picture](HDC hdc, const Rect&) { DrawPicture(hdc, 0, 0, *picture); });
+    }
+    if (beneath == Beneath::kSibling) {
+      MakeWindow(
+          {.parent = parent, .rect = Rect::FromXYWH(40, 30, 300, 100), .color = kSiblingColor});
+    }
+  }
+  HWND control = MakeWindow({.parent = parent, .rect = control_rect, .color = kControlColor});
+  desktop().Pump();
+  Rect screen_rect;
+  ASSERT_TRUE(GetWindowRect(control, &screen_rect));
+  ASSERT_EQ(ScreenColor(screen_rect.left, screen_rect.top), kControlColor);
+
+  ShowWindow(control, SW_HIDE);
+  EXPECT_EQ(desktop().Pump(), 200 * 30);
+
+  for (int y = screen_rect.top; y < screen_rect.bottom; ++y) {
+    for (int x = screen_rect.left; x < screen_rect.right; ++x) {
+      COLORREF want = 0;
+      switch (beneath) {
+        case Beneath::kDesktop:
+          want = DesktopColor();
+          break;
+        case Beneath::kFormColor:
+          want = kFormColor;
+          break;
+        case Beneath::kFormPicture:
+          want = PixelToColorref(Gradient(x - form_rect.left, y - form_rect.top));
+          break;
+        case Beneath::kSibling:
+          want = kSiblingColor;
+          break;
+      }
+      ASSERT_EQ(ScreenColor(x, y), want) << "at " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Beneath, RevealTest,
+                         ::testing::Values(RevealCase{"Desktop", Beneath::kDesktop},
+                                           RevealCase{"FormColor", Beneath::kFormColor},
+                                           RevealCase{"FormPicture", Beneath::kFormPicture},
+                                           RevealCase{"Sibling", Beneath::kSibling}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- each change damages exactly the area concerned --------------------------
+
+struct DamageCase {
+  const char* name;
+  Rect rect;  // a top-level window, shown
+  std::function<void(HWND)> change;
+  std::int64_t repainted;
+};
+
+class DamageTest : public CompositorTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamageTest, PumpRepaintsExactlyTheDamagedArea) {
+  const DamageCase& c = GetParam();
+  HWND w = MakeWindow({.rect = c.rect});
+  desktop().Pump();
+  c.change(w);
+  EXPECT_EQ(desktop().compositor().PendingDamage().Area(), c.repainted);
+  EXPECT_EQ(desktop().Pump(), c.repainted);
+  EXPECT_TRUE(desktop().compositor().PendingDamage().IsEmpty());
+}
+
+const Rect kBox = Rect::FromXYWH(100, 100, 200, 30);
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DamageTest,
+    ::testing::Values(
+        DamageCase{"Hide", kBox, [](HWND w) { ShowWindow(w, SW_HIDE); }, 6000},
+        DamageCase{"HideTwice", kBox,
+                   [](HWND w) {
+                     ShowWindow(w, SW_HIDE);
+                     ShowWindow(w, SW_HIDE);
+                   },
+                   6000},
+        DamageCase{"HideAndShow", kBox,
+                   [](HWND w) {
+                     ShowWindow(w, SW_HIDE);
+                     ShowWindow(w, SW_SHOW);
+                   },
+                   6000},
+        DamageCase{"HidePartlyOffScreen", Rect::FromXYWH(-50, 460, 200, 30),
+                   [](HWND w) { ShowWindow(w, SW_HIDE); }, 150 * 20},
+        DamageCase{"MoveOverlapping", kBox, [](HWND w) { MoveWindow(w, 110, 100, 200, 30, TRUE); },
+                   210 * 30},
+        DamageCase{"MoveApart", kBox, [](HWND w) { MoveWindow(w, 100, 300, 200, 30, TRUE); },
+                   2 * 6000},
+        DamageCase{"MoveToSamePlace", kBox, [](HWND w) { MoveWindow(w, 100, 100, 200, 30, TRUE); },
+                   0},
+        DamageCase{"Shrink", kBox, [](HWND w) { MoveWindow(w, 100, 100, 50, 10, TRUE); }, 6000},
+        DamageCase{"Invalidate", kBox, [](HWND w) { InvalidateRect(w, nullptr, TRUE); }, 6000},
+        DamageCase{"InvalidatePart", kBox,
+                   [](HWND w) {
+                     const Rect part{190, 5, 260, 25};  // sticks out on the right
+                     InvalidateRect(w, &part, TRUE);
+                   },
+                   10 * 20},
+        DamageCase{"InvalidateHidden", kBox,
+                   [](HWND w) {
+                     ShowWindow(w, SW_HIDE);
+                     Desktop::Current().Pump();
+                     InvalidateRect(w, nullptr, TRUE);
+                   },
+                   0},
+        DamageCase{"RegionNarrower", kBox,
+                   [](HWND w) { SetWindowRgn(w, CreateRectRgn(0, 0, 20, 30), TRUE); }, 6000},
+        DamageCase{"RegionThenAnother", kBox,
+                   [](HWND w) {
+                     SetWindowRgn(w, CreateRectRgn(0, 0, 20, 30), TRUE);
+                     Desktop::Current().Pump();
+                     SetWindowRgn(w, CreateRectRgn(10, 0, 40, 30), TRUE);
+                   },
+                   40 * 30},
+        DamageCase{"EnableChangesNothing", kBox, [](HWND w) { EnableWindow(w, FALSE); }, 0},
+        DamageCase{"Destroy", kBox, [](HWND w) { DestroyWindow(w); }, 6000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompositorTest, ChildDamageIsClippedToItsParentsClientArea) {
+  HWND form =
+      MakeWindow({.rect = Rect::FromXYWH(100, 100, 200, 100), .frame = WindowFrame::kFramed});
+  // Reaches 20 pixels past the right edge of the client area.
+  HWND child = MakeWindow({.parent = form, .rect = Rect::FromXYWH(152, 10, 60, 10)});
+  desktop().Pump();
+  ShowWindow(child, SW_HIDE);
+  const int client_width = 200 - 2 * kFrameBorder;
+  EXPECT_EQ(desktop().Pump(), (client_width - 152) * 10);
+}
+
+// --- painting order and clipping --------------------------------------------
+
+TEST_F(CompositorTest, ChildrenPaintOverParentsAndLaterSiblingsOverEarlierOnes) {
+  HWND form = MakeWindow({.rect = Rect::FromXYWH(0, 0, 300, 200), .color = kFormColor});
+  HWND a =
+      MakeWindow({.parent = form, .rect = Rect::FromXYWH(10, 10, 100, 50), .color = kControlColor});
+  HWND b =
+      MakeWindow({.parent = form, .rect = Rect::FromXYWH(60, 30, 100, 50), .color = kSiblingColor});
+  desktop().Pump();
+  EXPECT_EQ(ScreenColor(20, 20), kControlColor);
+  EXPECT_EQ(ScreenColor(70, 40), kSiblingColor);  // overlap: b is on top
+  EXPECT_EQ(ScreenColor(200, 150), kFormColor);
+
+  BringWindowToTop(a);
+  desktop().Pump();
+  EXPECT_EQ(ScreenColor(70, 40), kControlColor);
+  EXPECT_EQ(ScreenColor(150, 70), kSiblingColor);
+  EXPECT_EQ(GetParent(b), form);
+}
+
+TEST_F(CompositorTest, PaintersCannotDrawOutsideTheirVisibleArea) {
+  HWND form = MakeWindow({.rect = Rect::FromXYWH(0, 0, 300, 200), .color = kFormColor});
+  WindowDesc desc;
+  desc.parent = form;
+  desc.rect = Rect::FromXYWH(250, 50, 100, 40);  // half outside the form
+  desc.visible = true;
+  desc.painter = [](HDC hdc, const Rect&) {
+    FillSolidRect(hdc, {-1000, -1000, 5000, 5000}, kControlColor);
+  };
+  CreateDesktopWindow(desc);
+  desktop().Pump();
+  EXPECT_EQ(ScreenColor(260, 60), kControlColor);
+  EXPECT_EQ(ScreenColor(249, 60), kFormColor);
+  EXPECT_EQ(ScreenColor(260, 49), kFormColor);
+  EXPECT_EQ(ScreenColor(310, 60), DesktopColor());  // beyond the form's client area
+}
+
+TEST_F(CompositorTest, WindowRegionClipsPainting) {
+  HWND form = MakeWindow({.rect = Rect::FromXYWH(0, 0, 300, 200), .color = kFormColor});
+  HWND round = MakeWindow(
+      {.parent = form, .rect = Rect::FromXYWH(100, 100, 40, 40), .color = kControlColor});
+  SetWindowRgn(round, CreateEllipticRgn(0, 0, 40, 40), TRUE);
+  desktop().Pump();
+  EXPECT_EQ(ScreenColor(120, 120), kControlColor);
+  EXPECT_EQ(ScreenColor(101, 101), kFormColor);  // corner, outside the disc
+  EXPECT_EQ(ScreenColor(138, 138), kFormColor);
+  EXPECT_EQ(ScreenColor(100, 120), kControlColor);  // left end of the middle row
+}
+
+// --- painting never recurses -------------------------------------------------
+
+TEST_F(CompositorTest, InvalidationsDuringPaintingWaitForTheNextPump) {
+  HWND w = 0;
+  int paints = 0;
+  std::int64_t nested = -1;
+  WindowDesc desc;
+  desc.rect = Rect::FromXYWH(10, 10, 50, 20);
+  desc.visible = true;
+  desc.painter = [&](HDC hdc, const Rect& client) {
+    ++paints;
+    FillSolidRect(hdc, client, RGB(paints, 0, 0));
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    nested = Desktop::Current().Pump();
+  };
+  w = CreateDesktopWindow(desc);
+  EXPECT_EQ(desktop().Pump(), 1000);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(nested, 0);
+  EXPECT_EQ(desktop().compositor().PendingDamage().Area(), 1000);
+  EXPECT_EQ(desktop().Pump(), 1000);
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(ScreenColor(10, 10), RGB(2, 0, 0));
+}
+
+TEST_F(CompositorTest, UpdateWindowPaintsOnlyThatWindowsDamageAtOnce) {
+  COLORREF a_color = RGB(1, 1, 1), b_color = RGB(2, 2, 2);
+  HWND a = MakeWindow({.rect = Rect::FromXYWH(0, 0, 20, 20)});
+  HWND b = MakeWindow({.rect = Rect::FromXYWH(100, 0, 30, 10)});
+  SetWindowPainter(a, [&](HDC hdc, const Rect& r) { FillSolidRect(hdc, r, a_color); });
+  SetWindowPainter(b, [&](HDC hdc, const Rect& r) { FillSolidRect(hdc, r, b_color); });
+  desktop().Pump();
+  a_color = RGB(3, 3, 3);
+  b_color = RGB(4, 4, 4);
+  InvalidateRect(a, nullptr, TRUE);
+  InvalidateRect(b, nullptr, TRUE);
+  EXPECT_TRUE(UpdateWindow(a));
+  EXPECT_EQ(ScreenColor(5, 5), RGB(3, 3, 3));
+  EXPECT_EQ(ScreenColor(105, 5), RGB(2, 2, 2));
+  EXPECT_EQ(desktop().Pump(), 300);
+  EXPECT_EQ(ScreenColor(105, 5), RGB(4, 4, 4));
+}
+
+// --- the non-client frame ----------------------------------------------------
+
+TEST_F(CompositorTest, FramedWindowsGetABorderWithARaisedEdgeAndACaptionBar) {
+  const SystemColors& colors = desktop().colors();
+  HWND form = MakeWindow({.rect = Rect::FromXYWH(50, 50, 300, 200),
+                          .color = kFormColor,
+                          .frame = WindowFrame::kFramed});
+  SetWindowTitle(form, "Form1");
+  desktop().Pump();
+  const struct {
+    Point at;
+    int color;
+  } probes[] = {
+      {{50, 50}, COLOR_3DLIGHT},        {{51, 51}, COLOR_BTNHIGHLIGHT},
+      {{52, 120}, COLOR_BTNFACE},       {{349, 249}, COLOR_3DDKSHADOW},
+      {{348, 120}, COLOR_BTNSHADOW},    {{200, 248}, COLOR_BTNSHADOW},
+      {{300, 55}, COLOR_ACTIVECAPTION}, {{345, 71}, COLOR_ACTIVECAPTION},
+  };
+  for (const auto& p : probes) {
+    EXPECT_EQ(ScreenColor(p.at), colors.Get(p.color)) << p.at.x << "," << p.at.y;
+  }
+  Point origin{0, 0};
+  ClientToScreen(form, &origin);
+  EXPECT_EQ(origin, (Point{50 + kFrameBorder, 50 + kFrameBorder + kCaptionHeight}));
+  EXPECT_EQ(ScreenColor(origin), kFormColor);
+  EXPECT_EQ(ScreenColor(origin.x - 1, origin.y), colors.Get(COLOR_BTNFACE));
+
+  // The title shows in the caption text colour at the left of the bar.
+  int title_pixels = 0;
+  for (int y = 54; y < 72; ++y) {
+    for (int x = 54; x < 120; ++x) {
+      title_pixels += ScreenColor(x, y) == colors.Get(COLOR_CAPTIONTEXT) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(title_pixels, 10);
+}
+
+}  // namespace
+}  // namespace vitrelle::testing

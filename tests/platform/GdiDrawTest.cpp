@@ -1,0 +1,194 @@
+// The drawing primitives, checked pixel by pixel on a memory DC.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlatformFixture.h"
+
+namespace vitrelle::testing {
+namespace {
+
+constexpr COLORREF kPaper = RGB(255, 255, 255);
+constexpr COLORREF kInk = RGB(0, 0, 128);
+constexpr int kW = 48, kH = 32;
+
+class DrawTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    dc_ = CreateCompatibleDC(0);
+    bmp_ = CreateCompatibleBitmap(dc_, kW, kH);
+    old_ = SelectObject(dc_, bmp_);
+    FillSolidRect(dc_, {0, 0, kW, kH}, kPaper);
+  }
+  void TearDown() override {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bmp_);
+    EXPECT_EQ(desktop().Counts(), ObjectCounts{});
+  }
+
+  // Every pixel is ink exactly where `inked` says.
+  void ExpectInk(const std::function<bool(int, int)>& inked) {
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        ASSERT_EQ(GetPixel(dc_, x, y), inked(x, y) ? kInk : kPaper) << "at " << x << "," << y;
+      }
+    }
+  }
+
+  HDC dc_ = 0;
+  HBITMAP bmp_ = 0;
+  HGDIOBJ old_ = 0;
+};
+
+// --- lines --------------------------------------------------------------------
+
+struct LineCase {
+  const char* name;
+  Point a, b;
+  int width;
+  PenStyle style;
+  std::function<bool(int, int)> inked;
+};
+
+class LineTest : public DrawTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineTest, CoversItsPixelsAndNotTheEndPoint) {
+  const LineCase& c = GetParam();
+  ASSERT_TRUE(DrawLine(dc_, c.a.x, c.a.y, c.b.x, c.b.y, kInk, c.width, c.style));
+  ExpectInk(c.inked);
+}
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v < hi; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pens, LineTest,
+    ::testing::Values(
+        LineCase{"Horizontal",
+                 {10, 10},
+                 {20, 10},
+                 1,
+                 PenStyle::kSolid,
+                 [](int x, int y) { return y == 10 && InRange(x, 10, 20); }},
+        LineCase{"VerticalUpwards",
+                 {5, 20},
+                 {5, 10},
+                 1,
+                 PenStyle::kSolid,
+                 [](int x, int y) { return x == 5 && InRange(y, 11, 21); }},
+        LineCase{"Diagonal",
+                 {0, 0},
+                 {6, 6},
+                 1,
+                 PenStyle::kSolid,
+                 [](int x, int y) { return x == y && x < 6; }},
+        LineCase{"Steep",
+                 {2, 0},
+                 {4, 8},
+                 1,
+                 PenStyle::kSolid,
+                 [](int x, int y) {
+                   // x = 2 + y / 4 rounded, halves towards the start
+                   return InRange(y, 0, 8) && x == 2 + (y + 1) / 4;
+                 }},
+        LineCase{"Point", {7, 7}, {7, 7}, 1, PenStyle::kSolid, [](int, int) { return false; }},
+        LineCase{"Wide",
+                 {10, 10},
+                 {20, 10},
+                 3,
+                 PenStyle::kSolid,
+                 [](int x, int y) { return InRange(y, 9, 12) && InRange(x, 9, 21); }},
+        LineCase{"Dash",
+                 {0, 3},
+                 {48, 3},
+                 1,
+                 PenStyle::kDash,
+                 [](int x, int y) { return y == 3 && x % 24 < 18; }},
+        LineCase{"Dot",
+                 {0, 3},
+                 {40, 3},
+                 1,
+                 PenStyle::kDot,
+                 [](int x, int y) { return y == 3 && x < 40 && x % 6 < 3; }},
+        LineCase{"DashDot",
+                 {0, 3},
+                 {48, 3},
+                 1,
+                 PenStyle::kDashDot,
+                 [](int x, int y) { return y == 3 && (x % 24 < 9 || InRange(x % 24, 15, 18)); }},
+        LineCase{"DashDotDot",
+                 {0, 3},
+                 {48, 3},
+                 1,
+                 PenStyle::kDashDotDot,
+                 [](int x, int y) {
+                   const int p = x % 24;
+                   return y == 3 && (p < 9 || InRange(p, 12, 15) || InRange(p, 18, 21));
+                 }},
+        LineCase{"WideDashIsSolid",
+                 {0, 3},
+                 {30, 3},
+                 2,
+                 PenStyle::kDash,
+                 [](int x, int y) { return InRange(y, 2, 4) && InRange(x, -1, 30); }},
+        LineCase{"Transparent",
+                 {0, 3},
+                 {30, 3},
+                 1,
+                 PenStyle::kTransparent,
+                 [](int, int) { return false; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- shapes -------------------------------------------------------------------
+
+TEST_F(DrawTest, FilledEllipseIsExactlyTheEllipticRegion) {
+  const Rect box{3, 4, 33, 24};
+  const HRGN rgn = CreateEllipticRgn(box.left, box.top, box.right, box.bottom);
+  ASSERT_TRUE(FillEllipse(dc_, box, kInk));
+  ExpectInk([&](int x, int y) { return PtInRegion(rgn, x, y) != FALSE; });
+  DeleteObject(rgn);
+}
+
+TEST_F(DrawTest, EllipseFrameIsTheRingBetweenTwoEllipses) {
+  const HRGN outer = CreateEllipticRgn(3, 4, 33, 24);
+  const HRGN inner = CreateEllipticRgn(5, 6, 31, 22);
+  ASSERT_TRUE(FrameEllipse(dc_, {3, 4, 33, 24}, kInk, 2));
+  ExpectInk([&](int x, int y) { return PtInRegion(outer, x, y) && !PtInRegion(inner, x, y); });
+  DeleteObject(outer);
+  DeleteObject(inner);
+}
+
+TEST_F(DrawTest, RectangleFrameHasTheGivenWidthInside) {
+  ASSERT_TRUE(FrameRectangle(dc_, {4, 5, 20, 15}, kInk, 2));
+  ExpectInk([](int x, int y) {
+    return InRange(x, 4, 20) && InRange(y, 5, 15) && !(InRange(x, 6, 18) && InRange(y, 7, 13));
+  });
+}
+
+TEST_F(DrawTest, ViewportOriginAndClipMoveAndNarrowTheDrawing) {
+  Point old{-1, -1};
+  ASSERT_TRUE(SetViewportOrgEx(dc_, 10, 5, &old));
+  EXPECT_EQ(old, (Point{0, 0}));
+  EXPECT_EQ(IntersectClipRect(dc_, 0, 0, 8, 100), SIMPLEREGION);  // x 10..17 on the bitmap
+  ASSERT_TRUE(FillSolidRect(dc_, {-5, 0, 20, 3}, kInk));
+  Rect clip;
+  EXPECT_EQ(GetClipBox(dc_, &clip), SIMPLEREGION);
+  EXPECT_EQ(clip, (Rect{0, 0, 8, kH - 5}));
+  EXPECT_EQ(GetPixel(dc_, 0, 0), kInk);       // logical (0, 0) is the bitmap's (10, 5)
+  EXPECT_EQ(GetPixel(dc_, -10, -5), kPaper);  // and logical (-10, -5) its corner
+  EXPECT_EQ(SelectClipRgn(dc_, 0), SIMPLEREGION);
+  SetViewportOrgEx(dc_, 0, 0, nullptr);
+  ExpectInk([](int x, int y) { return InRange(x, 10, 18) && InRange(y, 5, 8); });
+}
+
+TEST_F(DrawTest, SetPixelWritesInsideTheClipOnly) {
+  const HRGN rgn = CreateRectRgn(0, 0, 10, 10);
+  SelectClipRgn(dc_, rgn);
+  DeleteObject(rgn);  // the DC keeps its own copy
+  EXPECT_EQ(SetPixel(dc_, 3, 4, kInk), kInk);
+  EXPECT_EQ(SetPixel(dc_, 12, 4, kInk), CLR_INVALID);
+  ExpectInk([](int x, int y) { return x == 3 && y == 4; });
+}
+
+}  // namespace
+}  // namespace vitrelle::testing

@@ -1,0 +1,122 @@
+// Regions: elliptic shapes, combination, and window regions' ownership.
+#include <string>
+#include <vector>
+
+#include "PlatformFixture.h"
+
+namespace vitrelle::testing {
+namespace {
+
+class RegionTest : public PlatformTest {};
+
+// The spans of each row of a region, as [left, right) pairs.
+std::vector<std::pair<int, int>> RowSpans(HRGN rgn, int y, int width) {
+  std::vector<std::pair<int, int>> spans;
+  for (int x = 0; x < width; ++x) {
+    if (!PtInRegion(rgn, x, y)) continue;
+    if (!spans.empty() && spans.back().second == x) {
+      spans.back().second = x + 1;
+    } else {
+      spans.push_back({x, x + 1});
+    }
+  }
+  return spans;
+}
+
+TEST_F(RegionTest, EllipseTakesThePixelsWhoseCentresLieInside) {
+  const HRGN disc = CreateEllipticRgn(0, 0, 14, 14);
+  Rect box;
+  EXPECT_EQ(GetRgnBox(disc, &box), COMPLEXREGION);
+  EXPECT_EQ(box, (Rect{0, 0, 14, 14}));
+  // Worked out by hand from the centre rule: rows 0..3 narrow in 1 pixel per
+  // side per row from [4, 10); rows 4..9 are full; the bottom mirrors the top.
+  const int left_of_row[14] = {4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+  for (int y = 0; y < 14; ++y) {
+    const std::vector<std::pair<int, int>> want = {{left_of_row[y], 14 - left_of_row[y]}};
+    EXPECT_EQ(RowSpans(disc, y, 16), want) << "row " << y;
+  }
+  EXPECT_FALSE(PtInRegion(disc, 7, 14));
+  DeleteObject(disc);
+}
+
+TEST_F(RegionTest, DegenerateAndReversedBoxes) {
+  const struct {
+    Rect corners;
+    int type;
+    Rect box;
+  } cases[] = {
+      {{0, 0, 1, 1}, SIMPLEREGION, {0, 0, 1, 1}},
+      {{0, 0, 0, 5}, NULLREGION, {}},
+      {{5, 5, 2, 2}, SIMPLEREGION, {2, 2, 5, 5}},    // 3 x 3: every centre is inside
+      {{0, 0, 40, 2}, SIMPLEREGION, {3, 0, 37, 2}},  // both rows span [3, 37)
+  };
+  for (const auto& c : cases) {
+    const HRGN r =
+        CreateEllipticRgn(c.corners.left, c.corners.top, c.corners.right, c.corners.bottom);
+    Rect box{-1, -1, -1, -1};
+    EXPECT_EQ(GetRgnBox(r, &box), c.type) << c.corners.right;
+    EXPECT_EQ(box, c.box) << c.corners.right;
+    DeleteObject(r);
+  }
+}
+
+TEST_F(RegionTest, CombineModes) {
+  const struct {
+    const char* name;
+    int mode;
+    Rect b;
+    int type;
+    std::vector<Point> inside, outside;
+  } cases[] = {
+      {"And", RGN_AND, {5, 5, 15, 15}, SIMPLEREGION, {{5, 5}, {9, 9}}, {{4, 5}, {10, 9}}},
+      {"Or", RGN_OR, {5, 5, 15, 15}, COMPLEXREGION, {{0, 0}, {14, 14}}, {{12, 2}, {2, 12}}},
+      {"Xor", RGN_XOR, {5, 5, 15, 15}, COMPLEXREGION, {{0, 0}, {14, 14}}, {{7, 7}, {12, 2}}},
+      {"Diff", RGN_DIFF, {5, 5, 15, 15}, COMPLEXREGION, {{0, 0}, {9, 4}}, {{7, 7}, {14, 14}}},
+      {"Copy", RGN_COPY, {50, 50, 60, 60}, SIMPLEREGION, {{0, 0}, {9, 9}}, {{50, 50}}},
+      {"AndDisjoint", RGN_AND, {20, 20, 30, 30}, NULLREGION, {}, {{0, 0}, {25, 25}}},
+  };
+  for (const auto& c : cases) {
+    const HRGN a = CreateRectRgn(0, 0, 10, 10);
+    const HRGN b = CreateRectRgn(c.b.left, c.b.top, c.b.right, c.b.bottom);
+    const HRGN out = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(out, a, b, c.mode), c.type) << c.name;
+    for (Point p : c.inside) EXPECT_TRUE(PtInRegion(out, p.x, p.y)) << c.name;
+    for (Point p : c.outside) EXPECT_FALSE(PtInRegion(out, p.x, p.y)) << c.name;
+    // The same result built in place, the other way round where it commutes.
+    if (c.mode == RGN_OR || c.mode == RGN_AND || c.mode == RGN_XOR) {
+      EXPECT_EQ(CombineRgn(b, b, a, c.mode), c.type);
+      EXPECT_TRUE(EqualRgn(out, b)) << c.name;
+    }
+    for (HRGN r : {a, b, out}) DeleteObject(r);
+  }
+  EXPECT_EQ(desktop().Counts().regions, 0);
+}
+
+TEST_F(RegionTest, AWindowOwnsItsRegionAndDeletesTheOneItReplaces) {
+  HWND w = MakeWindow({.rect = Rect::FromXYWH(10, 10, 50, 50)});
+  HWND other = MakeWindow({.rect = Rect::FromXYWH(100, 10, 50, 50)});
+  const HRGN first = CreateEllipticRgn(0, 0, 50, 50);
+  ASSERT_NE(SetWindowRgn(w, first, TRUE), 0);
+  EXPECT_EQ(desktop().Counts().regions, 1);
+  EXPECT_FALSE(DeleteObject(first));               // the window's now
+  EXPECT_EQ(SetWindowRgn(other, first, TRUE), 0);  // and nobody else's
+  EXPECT_EQ(CombineRgn(first, first, first, RGN_COPY), ERROR);
+
+  const HRGN second = CreateRectRgn(0, 0, 20, 20);
+  ASSERT_NE(SetWindowRgn(w, second, TRUE), 0);
+  EXPECT_EQ(desktop().Counts().regions, 1);
+  Rect box;
+  EXPECT_EQ(GetRgnBox(first, &box), ERROR);  // deleted
+
+  const HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(w, copy), SIMPLEREGION);
+  EXPECT_TRUE(EqualRgn(copy, second));
+  ASSERT_NE(SetWindowRgn(w, 0, TRUE), 0);
+  EXPECT_EQ(GetWindowRgn(w, copy), ERROR);
+  EXPECT_EQ(desktop().Counts().regions, 1);  // the copy
+  DeleteObject(copy);
+  EXPECT_EQ(desktop().Counts().regions, 0);
+}
+
+}  // namespace
+}  // namespace vitrelle::testing

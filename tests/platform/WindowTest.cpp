@@ -1,0 +1,148 @@
+// The window tree: hit-testing, geometry, visibility, destruction.
+#include <string>
+
+#include "PlatformFixture.h"
+
+namespace vitrelle::testing {
+namespace {
+
+// A framed form F at (10, 10) 400 x 300 (client origin 14, 32) holding:
+//   S  enabled, under D           client (190, 0) 50 x 80    screen (204, 32)
+//   A  enabled                    client (10, 10) 100 x 50   screen (24, 42)
+//     A1 enabled                  (5, 5) 20 x 20             screen (29, 47)
+//   D  disabled                   client (200, 10) 100 x 50  screen (214, 42)
+//     D1 enabled                  (5, 5) 20 x 20             screen (219, 47)
+//   H  hidden                     client (10, 100) 100 x 50  screen (24, 132)
+//   R  elliptic region            client (200, 100) 40 x 40  screen (214, 132)
+//     R1 covering R               (0, 0) 40 x 40
+// and a second top-level window O at (350, 250) 100 x 100 over F's corner.
+class WindowTreeTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    f_ = MakeWindow({.rect = Rect::FromXYWH(10, 10, 400, 300), .frame = WindowFrame::kFramed});
+    s_ = MakeWindow({.parent = f_, .rect = Rect::FromXYWH(190, 0, 50, 80)});
+    a_ = MakeWindow({.parent = f_, .rect = Rect::FromXYWH(10, 10, 100, 50)});
+    a1_ = MakeWindow({.parent = a_, .rect = Rect::FromXYWH(5, 5, 20, 20)});
+    d_ = MakeWindow({.parent = f_, .rect = Rect::FromXYWH(200, 10, 100, 50)});
+    d1_ = MakeWindow({.parent = d_, .rect = Rect::FromXYWH(5, 5, 20, 20)});
+    EnableWindow(d_, FALSE);
+    h_ = MakeWindow({.parent = f_, .rect = Rect::FromXYWH(10, 100, 100, 50), .visible = false});
+    r_ = MakeWindow({.parent = f_, .rect = Rect::FromXYWH(200, 100, 40, 40)});
+    r1_ = MakeWindow({.parent = r_, .rect = Rect::FromXYWH(0, 0, 40, 40)});
+    SetWindowRgn(r_, CreateEllipticRgn(0, 0, 40, 40), TRUE);
+    o_ = MakeWindow({.rect = Rect::FromXYWH(350, 250, 100, 100)});
+  }
+
+  HWND Named(char name) const {
+    switch (name) {
+      case 'F':
+        return f_;
+      case 'S':
+        return s_;
+      case 'A':
+        return a_;
+      case 'a':
+        return a1_;
+      case 'D':
+        return d_;
+      case 'd':
+        return d1_;
+      case 'H':
+        return h_;
+      case 'R':
+        return r_;
+      case 'r':
+        return r1_;
+      case 'O':
+        return o_;
+      default:
+        return 0;
+    }
+  }
+
+  HWND f_, s_, a_, a1_, d_, d1_, h_, r_, r1_, o_;
+};
+
+struct HitCase {
+  const char* name;
+  Point at;
+  char enabled_only;  // window name, '-' for the bare desktop
+  char all;
+};
+
+class HitTest : public WindowTreeTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(HitTest, FindsTheTopmostWindowThatTakesThePoint) {
+  const HitCase& c = GetParam();
+  EXPECT_EQ(WindowFromPoint(c.at, HitTestFilter::kEnabledOnly), Named(c.enabled_only));
+  EXPECT_EQ(WindowFromPoint(c.at, HitTestFilter::kAll), Named(c.all));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, HitTest,
+    ::testing::Values(HitCase{"Child", {30, 45}, 'A', 'A'},
+                      HitCase{"Grandchild", {35, 55}, 'a', 'a'},
+                      HitCase{"FrameBorder", {12, 12}, 'F', 'F'},
+                      HitCase{"RightBorder", {408, 100}, 'F', 'F'},
+                      HitCase{"CaptionAboveChildRow", {30, 25}, 'F', 'F'},
+                      HitCase{"EmptyClientArea", {20, 35}, 'F', 'F'},
+                      HitCase{"InsideDisabledFallsToSiblingBeneath", {220, 55}, 'S', 'd'},
+                      HitCase{"InsideDisabledFallsToParent", {300, 80}, 'F', 'D'},
+                      HitCase{"HiddenWindow", {50, 150}, 'F', 'F'},
+                      HitCase{"OutsideRegionCorner", {215, 133}, 'F', 'F'},
+                      HitCase{"InsideRegion", {234, 152}, 'r', 'r'},
+                      HitCase{"TopLevelAbove", {400, 300}, 'O', 'O'},
+                      HitCase{"BareDesktop", {600, 450}, '-', '-'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTreeTest, ADisabledFormTakesNoInputAndNothingInsideItDoes) {
+  EnableWindow(f_, FALSE);
+  EXPECT_EQ(WindowFromPoint({35, 55}), 0u);
+  EXPECT_EQ(WindowFromPoint({35, 55}, HitTestFilter::kAll), a1_);
+  EXPECT_EQ(WindowFromPoint({400, 300}), o_);
+}
+
+TEST_F(WindowTreeTest, GeometryFollowsTheFrameAndTheParents) {
+  Rect r;
+  ASSERT_TRUE(GetWindowRect(a1_, &r));
+  EXPECT_EQ(r, Rect::FromXYWH(29, 47, 20, 20));
+  ASSERT_TRUE(GetClientRect(f_, &r));
+  EXPECT_EQ(r, (Rect{0, 0, 400 - 2 * kFrameBorder, 300 - 2 * kFrameBorder - kCaptionHeight}));
+  Point p{1, 2};
+  ASSERT_TRUE(ClientToScreen(a1_, &p));
+  EXPECT_EQ(p, (Point{30, 49}));
+  ASSERT_TRUE(ScreenToClient(f_, &p));
+  EXPECT_EQ(p, (Point{16, 17}));
+
+  MoveWindow(a_, 0, 0, 100, 50, TRUE);
+  ASSERT_TRUE(GetWindowRect(a1_, &r));
+  EXPECT_EQ(r, Rect::FromXYWH(19, 37, 20, 20));  // children move with their parent
+}
+
+TEST_F(WindowTreeTest, VisibilityAndEnabledStateReportTheirPreviousValues) {
+  EXPECT_TRUE(IsWindowVisible(a1_));
+  EXPECT_TRUE(ShowWindow(a_, SW_HIDE));   // was visible
+  EXPECT_FALSE(ShowWindow(a_, SW_HIDE));  // was hidden
+  EXPECT_FALSE(IsWindowVisible(a1_));     // its parent is hidden
+  EXPECT_FALSE(ShowWindow(a_, SW_SHOW));
+  EXPECT_TRUE(IsWindowVisible(a1_));
+
+  EXPECT_TRUE(EnableWindow(d_, TRUE));   // was disabled
+  EXPECT_FALSE(EnableWindow(d_, TRUE));  // was enabled
+  EXPECT_TRUE(IsWindowEnabled(d_));
+}
+
+TEST_F(WindowTreeTest, DestroyingAWindowDestroysItsChildrenAndFreesTheirRegions) {
+  EXPECT_EQ(desktop().Counts().windows, 10);
+  EXPECT_EQ(desktop().Counts().regions, 1);
+  EXPECT_TRUE(DestroyWindow(f_));
+  for (HWND h : {f_, s_, a_, a1_, d_, d1_, h_, r_, r1_}) EXPECT_FALSE(IsWindow(h));
+  EXPECT_TRUE(IsWindow(o_));
+  EXPECT_EQ(desktop().Counts().windows, 1);
+  EXPECT_EQ(desktop().Counts().regions, 0);
+  EXPECT_FALSE(DestroyWindow(f_));
+  EXPECT_EQ(WindowFromPoint({30, 45}), 0u);
+}
+
+}  // namespace
+}  // namespace vitrelle::testing
