@@ -1,0 +1,29 @@
+#include "host/FormFile.h"
+
+#include "host/FormFileReader.h"
+#include "host/FormFileWriter.h"
+#include "host/FormLoader.h"
+#include "host/FormSaver.h"
+
+namespace vitrelle::host {
+
+Form& FormFile::Load(Application& app, const ControlRegistry& registry, const std::string& path) {
+  FormDocument doc = FormFileReader::ReadFile(path);
+  return LoadDocument(app, registry, doc, path);
+}
+
+Form& FormFile::LoadDocument(Application& app, const ControlRegistry& registry,
+                             const FormDocument& doc, const std::string& file_name) {
+  return FormLoader(app, registry, file_name).Load(doc);
+}
+
+void FormFile::Save(Form& form, const ControlRegistry& registry, const std::string& path) {
+  FormFileWriter::WriteFile(Capture(form, registry, path), path);
+}
+
+FormDocument FormFile::Capture(Form& form, const ControlRegistry& registry,
+                               const std::string& file_name) {
+  return FormSaver(registry, file_name).Capture(form);
+}
+
+}  // namespace vitrelle::host

@@ -1,0 +1,92 @@
+#include "host/FormFileWriter.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "host/AtomicFile.h"
+#include "host/FormFileError.h"
+#include "host/ValueCodec.h"
+
+namespace vitrelle::host {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json ControlJson(const ControlEntry& c);
+
+Json ControlsJson(const std::vector<ControlEntry>& controls) {
+  Json out = Json::array();
+  for (const ControlEntry& c : controls) out.push_back(ControlJson(c));
+  return out;
+}
+
+Json ControlJson(const ControlEntry& c) {
+  Json j = Json::object();
+  j["Class"] = c.class_name;
+  j["Name"] = c.name;
+  if (c.index) j["Index"] = *c.index;
+  if (c.left) j["Left"] = *c.left;
+  if (c.top) j["Top"] = *c.top;
+  if (c.width) j["Width"] = *c.width;
+  if (c.height) j["Height"] = *c.height;
+  if (c.tab_index) j["TabIndex"] = *c.tab_index;
+  j["TabStop"] = c.tab_stop;
+  j["Visible"] = c.visible;
+  Json bag = Json::object();
+  if (c.properties) {
+    for (const auto& [key, value] : c.properties->entries()) {
+      bag[key] = ValueCodec::ToJson(value, c.path + ".Properties." + key);
+    }
+  }
+  j["Properties"] = std::move(bag);
+  if (!c.controls.empty()) j["Controls"] = ControlsJson(c.controls);
+  return j;
+}
+
+Json FormJson(const FormEntry& f) {
+  Json j = Json::object();
+  j["Name"] = f.name;
+  if (f.caption) j["Caption"] = *f.caption;
+  if (f.client_width) j["ClientWidth"] = *f.client_width;
+  if (f.client_height) j["ClientHeight"] = *f.client_height;
+  if (f.back_color) j["BackColor"] = *f.back_color;
+  if (!f.picture.IsNothing() && !f.picture.IsEmpty()) {
+    j["Picture"] = ValueCodec::ToJson(f.picture, "form.Picture");
+  }
+  if (!f.font.IsNothing() && !f.font.IsEmpty()) j["Font"] = ValueCodec::ToJson(f.font, "form.Font");
+  j["Controls"] = ControlsJson(f.controls);
+  return j;
+}
+
+}  // namespace
+
+std::string FormFileWriter::Format(const FormDocument& doc, const std::string& file_name) {
+  try {
+    Json root = Json::object();
+    root["format"] = FormDocument::kFormat;
+    root["version"] = FormDocument::kVersion;
+    root["form"] = FormJson(doc.form);
+    return root.dump(2) + "\n";
+  } catch (const JsonPathError& e) {
+    throw FormFileError(file_name, e.path, e.what);
+  } catch (const Json::type_error& e) {
+    // A string that is not UTF-8 has no JSON form.
+    throw FormFileError(file_name, "", fmt::format("cannot write the form: {}", e.what()));
+  }
+}
+
+void FormFileWriter::WriteFile(const FormDocument& doc, const std::string& path) {
+  std::string text = Format(doc, path);
+  try {
+    WriteFileAtomically(path, text);
+  } catch (const std::runtime_error& e) {
+    // The message names the file already; the error names it once.
+    std::string what = e.what();
+    if (what.rfind(path + ": ", 0) == 0) what.erase(0, path.size() + 2);
+    throw FormFileError(path, "", what);
+  }
+}
+
+}  // namespace vitrelle::host

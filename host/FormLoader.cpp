@@ -1,0 +1,126 @@
+#include "host/FormLoader.h"
+
+#include <fmt/format.h>
+
+#include "host/Application.h"
+#include "host/ControlRegistry.h"
+#include "host/Form.h"
+#include "host/FormFileError.h"
+#include "host/HostError.h"
+#include "host/IntrinsicControl.h"
+#include "host/PropertyBag.h"
+#include "host/StdFont.h"
+#include "host/StdPicture.h"
+#include "host/UserControl.h"
+
+namespace vitrelle::host {
+namespace {
+
+std::string HostErrorText(const HostError& e) {
+  return fmt::format("{} (error {})", e.Description(), e.Number());
+}
+
+template <typename T>
+platform::Ref<T> ObjectAs(const Variant& v) {
+  ObjectRef object = v.ToObject();
+  return platform::Ref<T>(dynamic_cast<T*>(object.get()));
+}
+
+}  // namespace
+
+Form& FormLoader::Load(const FormDocument& doc) {
+  CheckClasses(doc.form.controls);
+  Form& form = app_.AddForm(doc.form.name);
+  // Unloading a form that failed half-way must not hide the first error.
+  auto unload = [&form] {
+    try {
+      form.Unload();
+    } catch (const HostError&) {
+      // The form is going anyway; the load error is the one to report.
+    }
+  };
+  try {
+    ApplyFormProperties(form, doc.form);
+    for (const ControlEntry& entry : doc.form.controls) LoadControl(form, nullptr, entry);
+  } catch (const HostError& e) {
+    unload();
+    throw FormFileError(file_name_, "form", HostErrorText(e));
+  } catch (...) {
+    unload();
+    throw;  // FormFileError with its path, or a failure of the platform
+  }
+  return form;
+}
+
+void FormLoader::CheckClasses(const std::vector<ControlEntry>& entries) const {
+  for (const ControlEntry& entry : entries) {
+    if (!registry_.Has(entry.class_name)) {
+      std::string known;
+      for (const std::string& n : registry_.Names()) known += (known.empty() ? "" : ", ") + n;
+      throw FormFileError(
+          file_name_, entry.path + ".Class",
+          fmt::format("unknown class \"{}\" (expected one of {})", entry.class_name, known));
+    }
+    CheckClasses(entry.controls);
+  }
+}
+
+void FormLoader::ApplyFormProperties(Form& form, const FormEntry& entry) const {
+  if (entry.caption) form.SetCaption(*entry.caption);
+  if (entry.client_width || entry.client_height) {
+    form.SetClientSize(entry.client_width.value_or(form.ClientWidth()),
+                       entry.client_height.value_or(form.ClientHeight()));
+  }
+  if (entry.back_color) form.SetBackColor(*entry.back_color);
+  if (!entry.picture.IsNothing()) form.SetPicture(ObjectAs<StdPicture>(entry.picture));
+  if (!entry.font.IsNothing()) form.SetFont(ObjectAs<StdFont>(entry.font));
+}
+
+void FormLoader::LoadControl(Form& form, Container* container, const ControlEntry& entry) {
+  ControlRef control = registry_.Create(entry.class_name);
+  if (!control) {
+    throw FormFileError(file_name_, entry.path + ".Class",
+                        fmt::format("the class \"{}\" made no control", entry.class_name));
+  }
+  int order = load_order_++;
+  std::string at = entry.path;
+  try {
+    control->SetName(entry.name);
+    control->SetIndex(entry.index);
+    Object& listed = form.AddControl(control, container);
+    auto* user_control = dynamic_cast<UserControl*>(control.get());
+    if (user_control && entry.properties) {
+      PropertyBag bag = *entry.properties;
+      user_control->ReadProperties(bag);
+    } else if (user_control) {
+      user_control->InitProperties();
+    } else if (entry.properties) {
+      for (const auto& [key, value] : entry.properties->entries()) {
+        at = entry.path + ".Properties." + key;
+        listed.Set(key, value);
+      }
+    } else if (auto* intrinsic = dynamic_cast<IntrinsicControl*>(control.get())) {
+      intrinsic->InitNew();
+    }
+    at = entry.path;
+    control->Move(entry.left.value_or(control->Left()), entry.top.value_or(control->Top()),
+                  entry.width.value_or(control->Width()), entry.height.value_or(control->Height()));
+    control->SetTabIndex(entry.tab_index.value_or(order));
+    control->SetTabStop(entry.tab_stop);
+    control->SetVisible(entry.visible);
+  } catch (const HostError& e) {
+    throw FormFileError(file_name_, at, HostErrorText(e));
+  } catch (const std::exception& e) {
+    throw FormFileError(file_name_, at, e.what());
+  }
+  if (entry.controls.empty()) return;
+  auto* inner = dynamic_cast<Container*>(control.get());
+  if (!inner) {
+    throw FormFileError(
+        file_name_, entry.path + ".Controls",
+        fmt::format("a {} cannot hold controls", registry_.CanonicalName(entry.class_name)));
+  }
+  for (const ControlEntry& child : entry.controls) LoadControl(form, inner, child);
+}
+
+}  // namespace vitrelle::host

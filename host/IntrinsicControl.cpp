@@ -1,0 +1,230 @@
+#include "host/IntrinsicControl.h"
+
+#include "host/Container.h"
+#include "host/HostError.h"
+#include "host/MemberBinding.h"
+#include "host/MessageLoop.h"
+#include "host/StdFont.h"
+#include "host/StdPicture.h"
+#include "platform/Desktop.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
+
+namespace vitrelle::host {
+
+IntrinsicControl::IntrinsicControl(platform::OLE_COLOR back_color, platform::OLE_COLOR fore_color)
+    : back_color_(back_color), fore_color_(fore_color) {}
+
+IntrinsicControl::~IntrinsicControl() {
+  if (font_ && font_listener_ != 0) font_->RemoveListener(font_listener_);
+}
+
+// --- font --------------------------------------------------------------------
+
+platform::Ref<StdFont> IntrinsicControl::Font() const {
+  if (!font_) Listen(StdFont::Create());
+  return font_;
+}
+
+void IntrinsicControl::SetFont(platform::Ref<StdFont> font) {
+  if (!font) Raise(kErrInvalidPropertyValue);
+  if (font == font_) return;
+  Listen(font);
+  OnFontChanged();
+}
+
+void IntrinsicControl::Listen(const platform::Ref<StdFont>& font) const {
+  if (font_ && font_listener_ != 0) font_->RemoveListener(font_listener_);
+  font_ = font;
+  auto* self = const_cast<IntrinsicControl*>(this);
+  font_listener_ = font_->AddListener([self] { self->OnFontChanged(); });
+}
+
+const platform::Font& IntrinsicControl::DrawingFont() const { return *Font()->font(); }
+
+std::string IntrinsicControl::FontName() const { return Font()->Name(); }
+void IntrinsicControl::SetFontName(const std::string& name) { Font()->SetName(name); }
+float IntrinsicControl::FontSize() const { return static_cast<float>(Font()->Size()); }
+void IntrinsicControl::SetFontSize(float points) { Font()->SetSize(points); }
+bool IntrinsicControl::FontBold() const { return Font()->Bold(); }
+void IntrinsicControl::SetFontBold(bool v) { Font()->SetBold(v); }
+bool IntrinsicControl::FontItalic() const { return Font()->Italic(); }
+void IntrinsicControl::SetFontItalic(bool v) { Font()->SetItalic(v); }
+bool IntrinsicControl::FontUnderline() const { return Font()->Underline(); }
+void IntrinsicControl::SetFontUnderline(bool v) { Font()->SetUnderline(v); }
+bool IntrinsicControl::FontStrikethru() const { return Font()->Strikethrough(); }
+void IntrinsicControl::SetFontStrikethru(bool v) { Font()->SetStrikethrough(v); }
+
+// --- colours, pointer ----------------------------------------------------------
+
+void IntrinsicControl::SetBackColor(platform::OLE_COLOR color) {
+  if (!ControlLook::IsValidColor(color)) Raise(kErrInvalidPropertyValue);
+  if (color == back_color_) return;
+  back_color_ = color;
+  Invalidate();
+}
+
+void IntrinsicControl::SetForeColor(platform::OLE_COLOR color) {
+  if (!ControlLook::IsValidColor(color)) Raise(kErrInvalidPropertyValue);
+  if (color == fore_color_) return;
+  fore_color_ = color;
+  Invalidate();
+}
+
+void IntrinsicControl::SetMousePointer(std::int16_t pointer) {
+  bool standard = pointer >= kPointerDefault && pointer <= kPointerLastStandard;
+  if (!standard && pointer != kPointerCustom) Raise(kErrInvalidPropertyValue);
+  mouse_pointer_ = pointer;
+}
+
+platform::Ref<StdPicture> IntrinsicControl::MouseIcon() const { return mouse_icon_; }
+void IntrinsicControl::SetMouseIcon(platform::Ref<StdPicture> icon) {
+  mouse_icon_ = std::move(icon);
+}
+
+void IntrinsicControl::Refresh() {
+  Invalidate();
+  if (hwnd_ != 0) {
+    platform::UpdateWindow(hwnd_);
+  } else if (container_ && container_->ClientWindow() != 0) {
+    platform::UpdateWindow(container_->ClientWindow());
+  }
+}
+
+// --- events ------------------------------------------------------------------
+
+void IntrinsicControl::RaiseMouseEvent(MouseEvent& e) {
+  const char* name = nullptr;
+  switch (e.action) {
+    case MouseAction::kClick:
+      RaiseEvent("Click");
+      return;
+    case MouseAction::kDblClick:
+      RaiseEvent("DblClick");
+      return;
+    case MouseAction::kDown:
+      name = "MouseDown";
+      break;
+    case MouseAction::kMove:
+      name = "MouseMove";
+      break;
+    case MouseAction::kUp:
+      name = "MouseUp";
+      break;
+  }
+  EventArgs args = {Variant::Integer(e.button), Variant::Integer(e.shift), Variant::Single(e.x),
+                    Variant::Single(e.y)};
+  RaiseEvent(name, args);
+  e.button = args[0].ToInteger();
+  e.shift = args[1].ToInteger();
+  e.x = args[2].ToSingle();
+  e.y = args[3].ToSingle();
+}
+
+void IntrinsicControl::RaiseKeyEvent(KeyEvent& e) {
+  if (e.action == KeyAction::kPress) {
+    EventArgs args = {Variant::Integer(e.key_ascii)};
+    RaiseEvent("KeyPress", args);
+    e.key_ascii = args[0].ToInteger();
+    return;
+  }
+  EventArgs args = {Variant::Integer(e.key_code), Variant::Integer(e.shift)};
+  RaiseEvent(e.action == KeyAction::kDown ? "KeyDown" : "KeyUp", args);
+  e.key_code = args[0].ToInteger();
+  e.shift = args[1].ToInteger();
+}
+
+// --- units -------------------------------------------------------------------
+
+int IntrinsicControl::TwipsPerPixel() const {
+  if (container_) return container_->TwipsPerPixelX();
+  return platform::Desktop::Current().screen().TwipsPerPixel();
+}
+
+int IntrinsicControl::ToPixels(double twips) const {
+  if (container_) return container_->TwipsToPixelsX(twips);
+  return static_cast<int>(RoundHalfEven(twips / TwipsPerPixel()));
+}
+
+// --- member-table rows -------------------------------------------------------
+
+namespace {
+
+const TypeRef kBool{VarType::kBoolean, {}};
+const TypeRef kInt{VarType::kInteger, {}};
+const TypeRef kString{VarType::kString, {}};
+const TypeRef kSingle{VarType::kSingle, {}};
+
+Param ByRef(std::string name, TypeRef type) {
+  return Param{std::move(name), std::move(type), true};
+}
+
+}  // namespace
+
+void IntrinsicControl::AddFontMembers(MemberTable& t) {
+  using C = IntrinsicControl;
+  t.Add(Prop<C>("Font", DISPID_UNKNOWN, TypeRef{VarType::kObject, "Font"}, &C::Font, &C::SetFont,
+                kFlagByRefPut));
+  t.Add(Prop<C>("FontName", DISPID_UNKNOWN, kString, &C::FontName, &C::SetFontName));
+  t.Add(Prop<C>("FontSize", DISPID_UNKNOWN, kSingle, &C::FontSize, &C::SetFontSize));
+  t.Add(Prop<C>("FontBold", DISPID_UNKNOWN, kBool, &C::FontBold, &C::SetFontBold));
+  t.Add(Prop<C>("FontItalic", DISPID_UNKNOWN, kBool, &C::FontItalic, &C::SetFontItalic));
+  t.Add(Prop<C>("FontUnderline", DISPID_UNKNOWN, kBool, &C::FontUnderline, &C::SetFontUnderline));
+  t.Add(
+      Prop<C>("FontStrikethru", DISPID_UNKNOWN, kBool, &C::FontStrikethru, &C::SetFontStrikethru));
+}
+
+void IntrinsicControl::AddBackColorMember(MemberTable& t) {
+  using C = IntrinsicControl;
+  t.Add(Prop<C>("BackColor", DISPID_UNKNOWN, OleColorType(), &C::BackColor, &C::SetBackColor));
+}
+
+void IntrinsicControl::AddForeColorMember(MemberTable& t) {
+  using C = IntrinsicControl;
+  t.Add(Prop<C>("ForeColor", DISPID_UNKNOWN, OleColorType(), &C::ForeColor, &C::SetForeColor));
+}
+
+void IntrinsicControl::AddPointerMembers(MemberTable& t) {
+  using C = IntrinsicControl;
+  t.Add(Prop<C>("MousePointer", DISPID_UNKNOWN, TypeRef{VarType::kInteger, "MousePointerConstants"},
+                &C::MousePointer, &C::SetMousePointer));
+  t.Add(Prop<C>("MouseIcon", DISPID_UNKNOWN, TypeRef{VarType::kObject, "Picture"}, &C::MouseIcon,
+                &C::SetMouseIcon, kFlagByRefPut));
+}
+
+void IntrinsicControl::AddToolTipMember(MemberTable& t) {
+  using C = IntrinsicControl;
+  t.Add(Prop<C>(
+      "ToolTipText", DISPID_UNKNOWN, kString, [](C& c) { return c.ToolTipText(); },
+      &C::SetToolTipText));
+}
+
+void IntrinsicControl::AddRefreshMethod(MemberTable& t) {
+  t.Add(Method<IntrinsicControl>("Refresh", DISPID_REFRESH, &IntrinsicControl::Refresh));
+}
+
+void IntrinsicControl::AddClickEvents(MemberTable& t) {
+  t.AddEvent({"Click", DISPID_UNKNOWN, {}});
+  t.AddEvent({"DblClick", DISPID_UNKNOWN, {}});
+}
+
+void IntrinsicControl::AddMouseEvents(MemberTable& t) {
+  std::vector<Param> params = {ByRef("Button", kInt), ByRef("Shift", kInt), ByRef("X", kSingle),
+                               ByRef("Y", kSingle)};
+  t.AddEvent({"MouseDown", DISPID_UNKNOWN, params});
+  t.AddEvent({"MouseMove", DISPID_UNKNOWN, params});
+  t.AddEvent({"MouseUp", DISPID_UNKNOWN, params});
+}
+
+void IntrinsicControl::AddKeyEvents(MemberTable& t) {
+  t.AddEvent({"KeyDown", DISPID_UNKNOWN, {ByRef("KeyCode", kInt), ByRef("Shift", kInt)}});
+  t.AddEvent({"KeyPress", DISPID_UNKNOWN, {ByRef("KeyAscii", kInt)}});
+  t.AddEvent({"KeyUp", DISPID_UNKNOWN, {ByRef("KeyCode", kInt), ByRef("Shift", kInt)}});
+}
+
+void IntrinsicControl::AddFocusEvents(MemberTable& t) {
+  t.AddEvent({"GotFocus", DISPID_UNKNOWN, {}});
+  t.AddEvent({"LostFocus", DISPID_UNKNOWN, {}});
+}
+
+}  // namespace vitrelle::host
