@@ -77,7 +77,14 @@ std::int64_t Compositor::Paint(Region area) {
   const std::vector<HWND> top = desktop_.windows().TopLevel();
   for (HWND h : top) PaintTree(h, area, screen);
   desktop_.screen().QuantizeRegion(area.get());
+  presented_damage_.Union(area);
   return area.Area();
+}
+
+Region Compositor::TakePresentedDamage() {
+  Region taken = std::move(presented_damage_);
+  presented_damage_ = Region();
+  return taken;
 }
 
 void Compositor::PaintBackground(const Region& area) {

@@ -44,6 +44,12 @@ class Compositor {
   // Repaints the region whether damaged or not (it leaves damage_ too).
   std::int64_t Repaint(const Region& screen_area);
 
+  // Everything repainted since the last call, which empties it: what a
+  // backend showing the screen in a window of its own (the live window) must
+  // copy there. Only repaints are recorded: drawing on a window's DC outside
+  // a paint is not.
+  Region TakePresentedDamage();
+
  private:
   std::int64_t Paint(Region area);
   void PaintBackground(const Region& area);
@@ -52,6 +58,7 @@ class Compositor {
 
   Desktop& desktop_;
   Region damage_;
+  Region presented_damage_;  // repainted since the last TakePresentedDamage
   bool painting_ = false;
 };
 

@@ -1,0 +1,132 @@
+#include "app/Cli.h"
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "app/DemoCommand.h"
+#include "app/HeadlessOptions.h"
+#include "app/PlayCommand.h"
+#include "app/PlayScript.h"
+#include "app/RenderCommand.h"
+#include "app/RunCommand.h"
+#include "host/HostError.h"
+
+namespace vitrelle::app {
+namespace {
+
+// The options every headless command shares.
+void AddHeadlessOptions(CLI::App& cmd, HeadlessOptions& o, std::string& screen) {
+  cmd.add_option("--dpi", o.dpi, "screen resolution: 96, 120 or 144 dots per inch")
+      ->check(CLI::IsMember({96, 120, 144}));
+  cmd.add_option("--depth", o.depth, "colour depth of the screen: 8 (palette) or 32")
+      ->check(CLI::IsMember({8, 32}));
+  cmd.add_option("--screen", screen, "screen size in pixels, WxH (default: just the form)")
+      ->check([](const std::string& s) {
+        return ParseScreenSize(s) ? std::string() : "expected WxH, e.g. 800x600, got " + s;
+      });
+}
+
+void ApplyScreen(HeadlessOptions& o, const std::string& screen) {
+  if (!screen.empty()) o.screen = ParseScreenSize(screen);
+}
+
+// One line on the error stream, whatever the message held.
+void ErrorLine(std::ostream& err, std::string_view message) {
+  std::string line(message);
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  err << "vitrelle: " << line << '\n';
+}
+
+}  // namespace
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App cli("Form controls with transparent backgrounds, on a desktop of their own", "vitrelle");
+  cli.require_subcommand(1);
+
+  RenderOptions render;
+  std::string render_screen;
+  CLI::App* render_cmd = cli.add_subcommand("render", "render a form to a PNG, headless");
+  render_cmd->add_option("FORM", render.form_path, "the form file (.vform)")->required();
+  render_cmd->add_option("-o,--output", render.output_path, "the PNG to write")->required();
+  render_cmd
+      ->add_option("--wait", render.wait_ms, "milliseconds of clock to run before the snapshot")
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+  render_cmd->add_flag("--design", render.design, "load in design mode (not run, not activated)");
+  AddHeadlessOptions(*render_cmd, render.headless, render_screen);
+
+  PlayOptions play;
+  std::string play_screen;
+  CLI::App* play_cmd =
+      cli.add_subcommand("play", "run a form headless under a script, print the trace");
+  play_cmd->add_option("FORM", play.form_path, "the form file (.vform)")->required();
+  play_cmd->add_option("SCRIPT", play.script_path, "the play script")->required();
+  AddHeadlessOptions(*play_cmd, play.headless, play_screen);
+
+  RunOptions run;
+  std::string run_screen;
+  CLI::App* run_cmd = cli.add_subcommand("run", "run a form live in a window");
+  run_cmd->add_option("FORM", run.form_path, "the form file (.vform)")->required();
+  run_cmd->add_option("--trace", run.trace_path,
+                      "write the trace lines to this file (- for stdout)");
+  AddHeadlessOptions(*run_cmd, run.desktop, run_screen);
+
+  DemoOptions demo;
+  CLI::App* demo_cmd = cli.add_subcommand("demo", "run the bundled demo form");
+  demo_cmd->add_option("-o,--output", demo.output_path, "the PNG to write (headless)");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << cli.help();  // the selected subcommand's help, when there is one
+    return kExitOk;
+  } catch (const CLI::CallForAllHelp&) {
+    out << cli.help("", CLI::AppFormatMode::All);
+    return kExitOk;
+  } catch (const CLI::ParseError& e) {
+    std::string first = argc > 1 ? argv[1] : "";
+    bool unknown_command = !first.empty() && first[0] != '-';
+    for (CLI::App* sub : {render_cmd, play_cmd, run_cmd, demo_cmd}) {
+      unknown_command = unknown_command && !sub->check_name(first);
+    }
+    if (unknown_command) {
+      ErrorLine(err, fmt::format("unknown command '{}' (expected render, play or demo)", first));
+    } else {
+      ErrorLine(err, e.what());
+    }
+    return kExitUsage;
+  }
+
+  try {
+    if (render_cmd->parsed()) {
+      ApplyScreen(render.headless, render_screen);
+      RenderCommand::Run(render);
+    } else if (play_cmd->parsed()) {
+      ApplyScreen(play.headless, play_screen);
+      PlayCommand::Run(play, out);
+    } else if (run_cmd->parsed()) {
+      ApplyScreen(run.desktop, run_screen);
+      return RunCommand::Run(run, out);
+    } else if (demo_cmd->parsed()) {
+      DemoCommand::Run(demo, out);
+    }
+  } catch (const ScriptError& e) {
+    for (const std::string& m : e.messages()) ErrorLine(err, m);
+    return kExitUsage;
+  } catch (const host::HostError& e) {
+    ErrorLine(err, fmt::format("error {}: {}", e.Number(), e.Description()));
+    return kExitFailed;
+  } catch (const std::exception& e) {
+    ErrorLine(err, e.what());
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace vitrelle::app

@@ -1,0 +1,26 @@
+// The vitrelle command line: the subcommands, their options, and the one
+// place where failures become messages and exit statuses.
+//
+//   vitrelle render FORM -o FILE.png [--wait MS] [--dpi N] [--depth 8|32] [--design] [--screen WxH]
+//   vitrelle play FORM SCRIPT [--dpi N] [--depth 8|32] [--screen WxH]
+//   vitrelle run FORM [--trace FILE] [--dpi N] [--depth 8|32] [--screen WxH]
+//   vitrelle demo [-o FILE.png]
+//
+// Exit status: 0 when everything worked; 1 when a file or a run failed (one
+// line on the error stream, nothing half-written); 2 for bad arguments, and
+// for a script that does not parse (every bad line is reported, and nothing
+// runs). A play command that fails while running prints its error line in the
+// trace and the script goes on: that leaves the status at 0.
+#pragma once
+
+#include <ostream>
+
+namespace vitrelle::app {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace vitrelle::app

@@ -1,0 +1,56 @@
+// A headless run of one form: a desktop with a virtual clock, an application,
+// the control classes, and the form loaded from its file.
+//
+// The screen is just large enough for the form with its frame, the window at
+// (0, 0), unless the options give a size (then the form must fit on it). In
+// run mode Start() shows the form and makes it active at clock 0 (Load and
+// Activate raised, the focus given); in design mode it is drawn but not run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/HeadlessOptions.h"
+#include "host/Application.h"
+#include "host/ControlRegistry.h"
+#include "platform/Desktop.h"
+#include "platform/Png.h"
+
+namespace vitrelle::host {
+class Form;
+}
+
+namespace vitrelle::app {
+
+class HeadlessSession {
+ public:
+  // Throws FormFileError for a bad form file, std::runtime_error when the
+  // form does not fit the screen asked for.
+  HeadlessSession(const std::string& form_path, const HeadlessOptions& options,
+                  host::Application::Mode mode);
+  ~HeadlessSession();
+  HeadlessSession(const HeadlessSession&) = delete;
+  HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+  platform::Desktop& desktop() { return *desktop_; }
+  host::Application& app() { return *app_; }
+  host::Form& form() { return *form_; }
+  const host::ControlRegistry& registry() const { return registry_; }
+  const std::string& form_path() const { return form_path_; }
+
+  // Shows the form (and in run mode activates it), then handles what is pending.
+  void Start();
+  // The form's client area as the screen shows it now.
+  platform::Image SnapshotClient() const;
+  // A point of the form's client area (pixels) on the screen.
+  platform::Point ClientToScreen(platform::Point client) const;
+
+ private:
+  std::string form_path_;
+  host::ControlRegistry registry_;
+  std::unique_ptr<platform::Desktop> desktop_;
+  std::unique_ptr<host::Application> app_;
+  host::Form* form_ = nullptr;
+};
+
+}  // namespace vitrelle::app

@@ -1,0 +1,19 @@
+#include "app/RenderCommand.h"
+
+#include "app/HeadlessSession.h"
+#include "host/MessageLoop.h"
+#include "platform/Png.h"
+
+namespace vitrelle::app {
+
+void RenderCommand::Run(const RenderOptions& options) {
+  HeadlessSession session(
+      options.form_path, options.headless,
+      options.design ? host::Application::Mode::kDesign : host::Application::Mode::kRun);
+  session.Start();
+  session.app().loop().AdvanceBy(options.wait_ms);
+  session.app().DoEvents();
+  platform::WritePng(options.output_path, session.SnapshotClient());
+}
+
+}  // namespace vitrelle::app

@@ -1,0 +1,55 @@
+// The trace of a play run: one line per fact, in the order things happened.
+//
+//   event NAME.EVENT ARG...      an event raised, arguments in declared order
+//   focus NAME                   the focus moved to another control
+//   msgbox STYLE "TITLE" "TEXT"  a message box shown
+//   NAME.PROP = VALUE            the result of a get
+//   error N DESCRIPTION: LINE    a command failed; the script goes on
+//
+// Values print as the host prints them in a trace: numbers in their shortest
+// exact form, True / False, strings in double quotes (a quote inside
+// doubled), an object as its class name, Nothing.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "host/Object.h"
+#include "host/Variant.h"
+
+namespace vitrelle::app {
+
+class Trace {
+ public:
+  explicit Trace(std::ostream& out) : out_(out) {}
+
+  static std::string EventLine(std::string_view source, std::string_view event,
+                               const host::EventArgs& args);
+  static std::string FocusLine(std::string_view name);
+  static std::string MsgBoxLine(int style, std::string_view title, std::string_view text);
+  static std::string ValueLine(std::string_view target, const host::Variant& value);
+  static std::string ErrorLine(int number, std::string_view description, std::string_view command);
+  static std::string Quote(std::string_view text);
+
+  void Event(std::string_view source, std::string_view event, const host::EventArgs& args) {
+    Write(EventLine(source, event, args));
+  }
+  void Focus(std::string_view name) { Write(FocusLine(name)); }
+  void MsgBox(int style, std::string_view title, std::string_view text) {
+    Write(MsgBoxLine(style, title, text));
+  }
+  void Value(std::string_view target, const host::Variant& value) {
+    Write(ValueLine(target, value));
+  }
+  void Error(int number, std::string_view description, std::string_view command) {
+    Write(ErrorLine(number, description, command));
+  }
+
+ private:
+  void Write(const std::string& line);
+
+  std::ostream& out_;
+};
+
+}  // namespace vitrelle::app

@@ -1,0 +1,174 @@
+// vitrelle render and vitrelle demo, and how the command line fails.
+#include <gtest/gtest.h>
+
+#include "CliFixture.h"
+#include "app/ControlClasses.h"
+#include "app/DemoCommand.h"
+#include "platform/Png.h"
+#include "platform/Types.h"
+
+namespace vitrelle::app::testing {
+namespace {
+
+using platform::RGB;
+
+class RenderCommandTest : public CliTest {};
+
+TEST_F(RenderCommandTest, WritesTheClientAreaShowingTheBackgroundPicture) {
+  const platform::Image background = BackgroundImage();
+  struct Case {
+    std::vector<std::string> extra;
+    int width, height;  // of the client area at that resolution
+  };
+  const Case cases[] = {
+      {{}, 320, 240},
+      {{"--wait", "0"}, 320, 240},
+      {{"--design"}, 320, 240},
+      {{"--dpi", "120"}, 400, 300},
+      {{"--screen", "500x400"}, 320, 240},
+  };
+  for (const Case& c : cases) {
+    std::string args_text;
+    for (const std::string& a : c.extra) args_text += a + " ";
+    std::vector<std::string> args{"render", WriteForm(), "-o", Path("out.png")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    CliResult r = RunCli(args);
+    ASSERT_EQ(r.status, 0) << args_text << r.err;
+    EXPECT_EQ(r.err, "") << args_text;
+    platform::Image shot = platform::ReadPng(Path("out.png"));
+    EXPECT_EQ(shot.width, c.width) << args_text;
+    EXPECT_EQ(shot.height, c.height) << args_text;
+    // The picture from the top left, where no control covers it (left of and
+    // above every control at both resolutions)...
+    for (platform::Point p :
+         {platform::Point{0, 0}, {5, 5}, {99, 0}, {3, 79}, {15, 45}, {60, 12}}) {
+      EXPECT_EQ(shot.At(p.x, p.y), background.At(p.x, p.y)) << args_text << p.x << "," << p.y;
+    }
+    // ...and the back colour beyond it.
+    EXPECT_EQ(shot.ColorAt(100, 0), RGB(0, 128, 0)) << args_text;
+    EXPECT_EQ(shot.ColorAt(c.width - 1, c.height - 1), RGB(0, 128, 0)) << args_text;
+  }
+}
+
+TEST_F(RenderCommandTest, EightBitScreenShowsPaletteColours) {
+  CliResult r = RunCli({"render", WriteForm(), "-o", Path("out.png"), "--depth", "8"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  platform::Image shot = platform::ReadPng(Path("out.png"));
+  // A gradient has far more colours than a 256-entry palette: count them.
+  std::vector<std::uint32_t> colours(shot.pixels.begin(), shot.pixels.end());
+  std::sort(colours.begin(), colours.end());
+  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  EXPECT_LE(colours.size(), 256u);
+  EXPECT_GT(BackgroundImage().pixels.size(), 256u);
+}
+
+// The class names the command line knows, as the message lists them.
+std::string KnownClasses() {
+  std::string list;
+  for (const std::string& n : MakeControlRegistry().Names()) list += (list.empty() ? "" : ", ") + n;
+  return list;
+}
+
+struct Failure {
+  std::vector<std::string> args;  // FORM and OUT stand for the test's files
+  int status;
+  std::string message;  // the one line on the error stream, after "vitrelle: "
+};
+
+TEST_F(RenderCommandTest, BadArgumentsAndFilesFailWithOneLineAndNoOutput) {
+  std::string form = WriteForm();
+  std::string broken = Write("broken.vform", "{\"format\": \"vitrelle-form\",");
+  std::string unknown = Write("unknown.vform", [] {
+    auto doc = TestForm();
+    doc["form"]["Controls"][0]["Class"] = "Vitrelle.Nope";
+    return doc.dump();
+  }());
+  std::string huge = Write("huge.vform", [] {
+    auto doc = TestForm();
+    doc["form"]["ClientWidth"] = 300000;
+    return doc.dump();
+  }());
+  std::string script = Write("ok.play", "click 1 1\n");
+  std::string out = Path("out.png");
+  const Failure cases[] = {
+      {{}, 2, "A subcommand is required"},
+      {{"paint"}, 2, "unknown command 'paint' (expected render, play or demo)"},
+      {{"render"}, 2, "FORM is required"},
+      {{"render", form}, 2, "--output is required"},
+      {{"render", form, "-o", out, "--dpi", "100"}, 2, "--dpi: 100 not in {96,120,144}"},
+      {{"render", form, "-o", out, "--depth", "16"}, 2, "--depth: 16 not in {8,32}"},
+      {{"render", form, "-o", out, "--wait", "-1"},
+       2,
+       "--wait: Value -1 not in range 0 to 2147483647"},
+      {{"render", form, "-o", out, "--screen", "800"},
+       2,
+       "--screen: expected WxH, e.g. 800x600, got 800"},
+      {{"render", form, "-o", out, "--screen", "0x10"},
+       2,
+       "--screen: expected WxH, e.g. 800x600, got 0x10"},
+      {{"render", Path("missing.vform"), "-o", out},
+       1,
+       Path("missing.vform") + ": cannot open the form file"},
+      {{"render", broken, "-o", out},
+       1,
+       broken + ":1:28: syntax error while parsing object key - unexpected end of input; expected "
+                "string literal"},
+      {{"render", unknown, "-o", out},
+       1,
+       unknown + ": form.Controls[0].Class: unknown class \"Vitrelle.Nope\" (expected one of " +
+           KnownClasses() + ")"},
+      {{"render", form, "-o", out, "--screen", "200x200"},
+       1,
+       form + ": the form needs 328x266 pixels with its frame; the screen is 200x200"},
+      {{"render", huge, "-o", out},
+       1,
+       huge + ": the form needs a 20008x266 screen; a screen has at most 16384 pixels a side"},
+      {{"play", broken, script},
+       1,
+       broken + ":1:28: syntax error while parsing object key - unexpected end of input; expected "
+                "string literal"},
+      {{"play", form, Path("missing.play")}, 1, Path("missing.play") + ": cannot open the script"},
+      {{"play", form}, 2, "SCRIPT is required"},
+      {{"render", form, "-o", Path("no/dir/out.png")},
+       1,
+       "cannot write " + Path("no/dir/out.png") + ": No such file or directory"},
+  };
+  for (const Failure& c : cases) {
+    std::string args_text;
+    for (const std::string& a : c.args) args_text += a + " ";
+    CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.status, c.status) << args_text;
+    EXPECT_EQ(r.err, "vitrelle: " + c.message + "\n") << args_text;
+    EXPECT_EQ(r.out, "") << args_text;
+    EXPECT_FALSE(Exists("out.png")) << args_text;
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"broken.vform", "form.vform", "huge.vform",
+                                               "ok.play", "unknown.vform"}))
+      << "no temporary file is left behind";
+}
+
+TEST_F(RenderCommandTest, HelpGoesToStandardOutput) {
+  CliResult r = RunCli({"render", "--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--wait"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(RenderCommandTest, DemoRendersTheBundledForm) {
+  CliResult r = RunCli({"demo", "-o", Path("demo.png")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "demo: wrote " + Path("demo.png") + "\n");
+  platform::Image shot = platform::ReadPng(Path("demo.png"));
+  EXPECT_EQ(shot.width, 400);
+  EXPECT_EQ(shot.height, 280);
+  // The sky of the demo's own picture in the top right corner, the meadow at
+  // the bottom left: blue above, green below.
+  platform::COLORREF sky = shot.ColorAt(395, 2), meadow = shot.ColorAt(2, 275);
+  EXPECT_GT(platform::GetBValue(sky), 200);
+  EXPECT_LT(platform::GetRValue(sky), 120);
+  EXPECT_GT(platform::GetGValue(meadow), platform::GetRValue(meadow) + 40);
+  EXPECT_GT(platform::GetGValue(meadow), platform::GetBValue(meadow) + 40);
+}
+
+}  // namespace
+}  // namespace vitrelle::app::testing

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The live window under a real X server.
+#
+# Starts Xvfb on a free display, runs `vitrelle run` on the demo form with a
+# trace, and drives it as a user would with xdotool: a click on the check
+# box's caption, a click into the text box, some typing. After each step the
+# form's client area as the X screen shows it (`import -window root`) must
+# equal, pixel for pixel, what a headless play of the same steps renders; one
+# pixel of the check mark is also read on its own. The live trace must hold
+# the play trace's lines, each character typed once. Last, SIGTERM closes the
+# window as a close click would: the form unloads and the run exits with 0.
+#
+# Every process started here is stopped by its process id on exit. Exit 77
+# (CTest's skip) only when Xvfb is not installed.
+#
+# Usage: live_test.sh VITRELLE DEMO_FORM OUTDIR
+# (the steps name the demo form's controls: the check box chkSun, the text
+# box txtGreeting, the form frmDemo)
+set -euo pipefail
+
+vitrelle=$1
+form=$2
+out=$3
+
+if ! command -v Xvfb >/dev/null; then
+  echo "live test: Xvfb is not installed: skipped"
+  exit 77
+fi
+for tool in xdotool xwininfo import convert compare identify; do
+  command -v "$tool" >/dev/null || { echo "live test: $tool is missing" >&2; exit 1; }
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+
+xvfb_pid=""
+run_pid=""
+stop() {
+  local pid
+  for pid in $run_pid $xvfb_pid; do
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -TERM "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+}
+trap stop EXIT
+
+fail() {
+  echo "live test: FAILED: $*" >&2
+  echo "  (screenshots, traces and logs in $out)" >&2
+  exit 1
+}
+
+# Waits (up to about 20 s) until the command succeeds.
+wait_until() {
+  local i
+  for i in $(seq 200); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- an X server of our own on a free display ------------------------------------
+display=""
+for n in $(seq 99 160); do
+  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  if wait_until env DISPLAY=":$n" xdotool getdisplaygeometry; then
+    display=":$n"
+    break
+  fi
+  kill -TERM "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+[[ -n $display ]] || fail "no display from :99 to :160 would start"
+export DISPLAY=$display
+echo "live test: Xvfb on $DISPLAY"
+
+# --- the same steps, headless: the pixels and the trace to expect -----------------
+# Client-area pixels: the check box's caption, then the text box.
+check_at=(60 177)
+text_at=(280 65)
+mark_at=(21 178)  # a pixel of the check mark
+cat >"$out/steps.play" <<EOF
+snapshot $out/expected-start.png
+move ${check_at[0]} ${check_at[1]}
+click ${check_at[0]} ${check_at[1]}
+snapshot $out/expected-click.png
+move ${text_at[0]} ${text_at[1]}
+click ${text_at[0]} ${text_at[1]}
+type abC
+key Backspace
+snapshot $out/expected-typed.png
+EOF
+"$vitrelle" play "$form" "$out/steps.play" >"$out/play-trace.txt" || fail "the headless play failed"
+read -r client_w client_h < <(identify -format '%w %h\n' "$out/expected-start.png")
+
+# --- the live run ----------------------------------------------------------------
+xdotool mousemove --sync 1 1  # the pointer away from where the window opens
+"$vitrelle" run "$form" --trace "$out/live-trace.txt" >"$out/run.log" 2>&1 &
+run_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$run_pid" | head -n 1) ||
+  fail "no window of vitrelle run appeared"
+eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "win_x=" $4}
+                                       /Absolute upper-left Y/ {print "win_y=" $4}')"
+# The form sits 24 pixels into the desktop; its client area lies inside a
+# 4-pixel border and an 18-pixel caption bar.
+client_x=$((win_x + 24 + 4))
+client_y=$((win_y + 24 + 4 + 18))
+echo "live test: window $window at $win_x,$win_y; client area at $client_x,$client_y"
+
+shot() {
+  import -window root "$out/shot-$1.png"
+  convert "$out/shot-$1.png" -crop "${client_w}x${client_h}+${client_x}+${client_y}" +repage \
+    "$out/live-$1.png"
+}
+# Differing pixels between the live client area and the headless one.
+differing() {
+  compare -metric AE "$out/live-$1.png" "$out/expected-$1.png" null: 2>&1 || true
+}
+matches() {
+  shot "$1"
+  [[ $(differing "$1") == 0 ]]
+}
+expect_screen() {
+  wait_until matches "$1" ||
+    fail "after '$1' the window shows $(differing "$1") pixels other than the headless run"
+  echo "live test: '$1': the window shows the headless pixels exactly"
+}
+pixel() {
+  convert "$out/live-$1.png" -format "%[pixel:p{$2,$3}]" info:
+}
+traced() {
+  grep -qxF "$1" "$out/live-trace.txt"
+}
+
+expect_screen start
+[[ $(pixel start "${mark_at[@]}") == "srgb(0,0,0)" ]] || fail "no check mark at first: $(pixel start "${mark_at[@]}")"
+
+xdotool mousemove --sync $((client_x + check_at[0])) $((client_y + check_at[1])) click 1
+wait_until traced "event chkSun.Click" || fail "the click on the caption raised no Click"
+expect_screen click
+[[ $(pixel click "${mark_at[@]}") == "srgb(255,255,255)" ]] || fail "the check mark stayed: $(pixel click "${mark_at[@]}")"
+
+xdotool windowfocus --sync "$window"
+xdotool mousemove --sync $((client_x + text_at[0])) $((client_y + text_at[1])) click 1
+wait_until traced "event txtGreeting.Click" || fail "the click into the text box raised no Click"
+xdotool type --delay 50 abC
+xdotool key BackSpace
+wait_until traced "event txtGreeting.KeyUp 8 0" || fail "the typing did not arrive"
+expect_screen typed
+
+# Each character typed once, in order, then the backspace; the keys as
+# xdotool pressed them (Shift on its own before the C).
+args_of() {
+  grep "^event txtGreeting\.$1 " "$out/live-trace.txt" | cut -d' ' -f3- | paste -sd, -
+}
+[[ $(args_of KeyPress) == "97,98,67,8" ]] ||
+  fail "the text box got the characters '$(args_of KeyPress)', not '97,98,67,8'"
+[[ $(args_of KeyDown) == "65 0,66 0,16 1,67 1,8 0" ]] ||
+  fail "the text box got the key downs '$(args_of KeyDown)'"
+# Apart from the key downs and ups (the headless typing presses no Shift of
+# its own), the live trace is the headless one, then the close.
+without_keys() { grep -vE '^event [^ ]*\.Key(Down|Up) ' "$1" || true; }
+without_keys "$out/play-trace.txt" >"$out/play-events.txt"
+without_keys "$out/live-trace.txt" | head -n "$(wc -l <"$out/play-events.txt")" >"$out/live-events.txt"
+diff -u "$out/play-events.txt" "$out/live-events.txt" >"$out/trace.diff" ||
+  fail "the live trace differs from the headless one: $(cat "$out/trace.diff")"
+
+# --- closing ---------------------------------------------------------------------
+kill -TERM "$run_pid"
+status=0
+wait "$run_pid" || status=$?
+run_pid=""
+[[ $status == 0 ]] || fail "vitrelle run exited with $status on SIGTERM ($(cat "$out/run.log"))"
+traced "event frmDemo.Unload 0" || fail "closing did not unload the form"
+echo "live test: passed; screenshots in $out"
