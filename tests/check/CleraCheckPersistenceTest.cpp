@@ -1,0 +1,195 @@
+// Saving and loading: what WriteProperties writes and in which order, a form
+// file that gives back every property on another desktop, and the loads the
+// saved keys' quirks make: the lower-case "value", any non-zero value, and a
+// missing FontSize.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CheckFixture.h"
+#include "check/Registration.h"
+#include "host/CheckBox.h"
+#include "host/ControlRegistry.h"
+#include "host/FormFile.h"
+#include "host/Label.h"
+#include "host/StdFont.h"
+
+namespace vitrelle::check::testing {
+namespace {
+
+using host::Variant;
+
+host::ControlRegistry Registry() {
+  host::ControlRegistry registry;
+  host::RegisterIntrinsicControls(registry);
+  RegisterCleraCheck(registry);
+  return registry;
+}
+
+std::vector<std::string> Keys(const host::PropertyBag& bag) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : bag.entries()) keys.push_back(key);
+  return keys;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class PersistenceTest : public CheckTest {
+ protected:
+  PersistenceTest()
+      : dir_(std::filesystem::path(::testing::TempDir()) /
+             ("check-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::create_directories(dir_);
+  }
+  ~PersistenceTest() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::filesystem::path dir_;
+  host::ControlRegistry registry_ = Registry();
+};
+
+// Every property away from its default, with the value it reads back as.
+struct SavedProperty {
+  const char* name;
+  std::function<Variant()> value;
+  const char* reads;  // trace form
+};
+
+const std::vector<SavedProperty> kEveryProperty{
+    {"Enabled", [] { return Variant::Boolean(false); }, "False"},
+    {"Caption", [] { return Variant::String("Kept"); }, "\"Kept\""},
+    {"Value", [] { return Variant::Integer(1); }, "1"},
+    {"Appearance", [] { return Variant::Long(0); }, "0"},
+    {"Alignment", [] { return Variant::Long(1); }, "1"},
+    {"BackStyle", [] { return Variant::Long(1); }, "1"},
+    {"BackColor", [] { return Variant::Long(0x00112233); }, "1122867"},
+    {"ForeColor", [] { return Variant::Long(0x00445566); }, "4478310"},
+    {"FontUnderline", [] { return Variant::Boolean(true); }, "True"},
+    {"FontTransparent", [] { return Variant::Boolean(false); }, "False"},
+    {"FontStrikethru", [] { return Variant::Boolean(true); }, "True"},
+    {"FontSize", [] { return Variant::Single(12); }, "12"},
+    {"FontName", [] { return Variant::String("Courier New"); }, "\"Courier New\""},
+    {"FontItalic", [] { return Variant::Boolean(true); }, "True"},
+    {"FontBold", [] { return Variant::Boolean(true); }, "True"},
+    {"MouseIcon", [] { return Variant::Object(PictureOf(Background(8, 8))); }, "Picture"},
+    {"MousePointer", [] { return Variant::Long(7); }, "7"},
+};
+
+TEST_F(PersistenceTest, WritePropertiesKeepsTheOrderAndTheLowerCaseValueKey) {
+  CleraCheck& check = Load("Check1", Saved("Label1"));
+  for (const SavedProperty& p : kEveryProperty) Ext(check).Set(p.name, p.value());
+  host::PropertyBag bag;
+  check.WriteProperties(bag);
+  EXPECT_EQ(Keys(bag),
+            (std::vector<std::string>{"Enabled", "Caption", "value", "Appearance", "Alignment",
+                                      "BackStyle", "BackColor", "ForeColor", "FontUnderline",
+                                      "FontTransparent", "FontStrikethru", "FontSize", "FontName",
+                                      "FontItalic", "FontBold", "MouseIcon", "MousePointer"}));
+}
+
+TEST_F(PersistenceTest, DefaultsAreLeftOut) {
+  CleraCheck& check = Load("Check1", Bag({{"FontSize", Variant::Single(8.25f)},
+                                          {"FontName", Variant::String("MS Sans Serif")}}));
+  host::PropertyBag bag;
+  check.WriteProperties(bag);
+  // The caption is the display name, as a control placed new starts.
+  EXPECT_EQ(Keys(bag), (std::vector<std::string>{"FontSize", "FontName"}));
+}
+
+TEST_F(PersistenceTest, AFormFileGivesBackEveryPropertyOnAnotherDesktop) {
+  CleraCheck& check = Load("Check1", Saved("Label1"));
+  for (const SavedProperty& p : kEveryProperty) Ext(check).Set(p.name, p.value());
+  const std::string first = Path("first.vform");
+  host::FormFile::Save(form(), registry_, first);
+  const auto json = nlohmann::ordered_json::parse(ReadFile(first));
+  const auto& entry = json["form"]["Controls"][0];
+  EXPECT_EQ(entry["Class"], "Vitrelle.CleraCheck");
+  EXPECT_EQ(entry["Properties"]["value"], 1);
+  EXPECT_FALSE(entry["Properties"].contains("Value"));
+
+  const std::string second = Path("second.vform");
+  {
+    HostFixture elsewhere(Hidden());
+    host::Form& loaded = host::FormFile::Load(elsewhere.app(), registry_, first);
+    host::Object* object = loaded.FindControl("Check1");
+    ASSERT_NE(object, nullptr);
+    for (const SavedProperty& p : kEveryProperty) {
+      EXPECT_EQ(object->Get(p.name).ToTrace(), p.reads) << p.name;
+    }
+    host::FormFile::Save(loaded, registry_, second);
+    elsewhere.app().Forms().front()->Unload();
+  }
+  EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+struct ValueLoad {
+  const char* name;
+  Entries saved;
+  std::int16_t value;
+};
+
+void PrintTo(const ValueLoad& c, std::ostream* os) { *os << c.name; }
+
+class ValueLoadTest : public PersistenceTest, public ::testing::WithParamInterface<ValueLoad> {};
+
+TEST_P(ValueLoadTest, TheCheckedStateLoadsUnderAnyCaseAsZeroOrOne) {
+  CleraCheck& check = Load("Check1", Saved("Label1", GetParam().saved));
+  EXPECT_EQ(Ext(check).Get("Value").ToInteger(), GetParam().value);
+  EXPECT_EQ(check.Check1()->Value(), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ValueLoadTest,
+    ::testing::Values(ValueLoad{"Missing", {}, 0},
+                      ValueLoad{"SavedOne", {{"value", Variant::Integer(1)}}, 1},
+                      ValueLoad{"SavedTwo", {{"value", Variant::Integer(2)}}, 1},
+                      ValueLoad{"SavedMinusOne", {{"VALUE", Variant::Integer(-1)}}, 1},
+                      ValueLoad{"CapitalKey", {{"Value", Variant::Integer(1)}}, 1},
+                      ValueLoad{"SavedZero", {{"value", Variant::Integer(0)}}, 0},
+                      ValueLoad{"SavedTrue", {{"value", Variant::Boolean(true)}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PersistenceTest, AMissingFontSizeLoadsSizeZeroAndTheLoadGoesOn) {
+  CleraCheck& check = Load("Check1", Bag({{"Caption", Variant::String("Tiny")},
+                                          {"FontName", Variant::String("Courier New")},
+                                          {"FontBold", Variant::Boolean(true)},
+                                          {"MousePointer", Variant::Integer(5)}}));
+  EXPECT_EQ(Ext(check).Get("FontSize").ToSingle(), 0.0f);
+  EXPECT_EQ(check.lblCaption()->FontSize(), 0.0f);
+  // What follows FontSize in the bag was read all the same.
+  EXPECT_EQ(Ext(check).Get("FontName").ToString(), "Courier New");
+  EXPECT_TRUE(Ext(check).Get("FontBold").ToBool());
+  EXPECT_EQ(Ext(check).Get("MousePointer").ToLong(), 5);
+  host::PropertyBag bag;
+  check.WriteProperties(bag);
+  EXPECT_FALSE(bag.Has("FontSize")) << "size 0 is the saved default";
+}
+
+class DesignPersistenceTest : public ::testing::Test, public CheckFixture {
+ protected:
+  DesignPersistenceTest() : CheckFixture(Hidden(host::Application::Mode::kDesign)) {}
+};
+
+TEST_F(DesignPersistenceTest, LoadedAndSavedWithoutAParentOrACapture) {
+  CleraCheck& check = Load("Check1", Saved("Label1", {{"value", Variant::Integer(1)}}));
+  EXPECT_EQ(check.Cycle().MyParent(), nullptr);
+  EXPECT_FALSE(check.Picture());
+  host::PropertyBag bag;
+  check.WriteProperties(bag);
+  EXPECT_EQ(Keys(bag), (std::vector<std::string>{"Caption", "value", "FontSize", "FontName"}));
+}
+
+}  // namespace
+}  // namespace vitrelle::check::testing
