@@ -207,9 +207,11 @@ Object& Form::AddControl(ControlRef control, Container* in) {
   control->SetTabIndex(static_cast<int>(controls_.size()));
   controls_.push_back(control);
   objects_.push_back(object);
+  listed_.emplace(control.get(), controls_.size() - 1);
   try {
     control->Site(target);
   } catch (const HostError&) {
+    listed_.erase(control.get());
     controls_.pop_back();
     objects_.pop_back();
     throw;
@@ -227,6 +229,12 @@ void Form::RemoveControl(Control& control) {
       objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
+  ReindexListed();
+}
+
+void Form::ReindexListed() {
+  listed_.clear();
+  for (size_t i = 0; i < controls_.size(); ++i) listed_.emplace(controls_[i].get(), i);
 }
 
 Object* Form::FindControl(std::string_view name, std::optional<int> index) const {
@@ -242,15 +250,10 @@ Control* Form::ControlOf(Object* object) {
   return dynamic_cast<Control*>(object);
 }
 
-bool Form::IsFormControl(const Control& control) const {
-  return std::any_of(controls_.begin(), controls_.end(),
-                     [&control](const ControlRef& c) { return c.get() == &control; });
-}
+bool Form::IsFormControl(const Control& control) const { return listed_.count(&control) != 0; }
 
 Object* Form::ObjectOf(Control& control) const {
-  for (size_t i = 0; i < controls_.size(); ++i) {
-    if (controls_[i].get() == &control) return objects_[i].get();
-  }
+  if (auto it = listed_.find(&control); it != listed_.end()) return objects_[it->second].get();
   if (auto* uc = dynamic_cast<UserControl*>(&control); uc && uc->HasExtender())
     return uc->Extender().get();
   return &control;
@@ -343,6 +346,7 @@ void Form::UnloadControls() {
   for (auto it = children.rbegin(); it != children.rend(); ++it) UnsiteTree(**it);
   controls_.clear();
   objects_.clear();
+  listed_.clear();
 }
 
 Object* Form::ActiveControl() const {

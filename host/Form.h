@@ -19,9 +19,11 @@
 // and gives no focus.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/Container.h"
@@ -132,6 +134,7 @@ class Form : public Object, public Container {
   void Paint(platform::HDC hdc);
   void PlaceWindow();
   void UnloadControls();
+  void ReindexListed();
   void DestroyOwnWindow();
 
   Application& app_;
@@ -144,6 +147,9 @@ class Form : public Object, public Container {
   platform::Ref<StdFont> font_;
   std::vector<ControlRef> controls_;  // listed controls, in load order
   std::vector<ObjectRef> objects_;    // what the form's code sees, same order
+  // Where each listed control stands in controls_: the focus walk and the
+  // painting ask "is this a form control?" for every child.
+  std::unordered_map<const Control*, std::size_t> listed_;
   platform::HWND hwnd_ = 0;
   bool loaded_ = false;
   bool visible_ = false;
