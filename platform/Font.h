@@ -48,7 +48,7 @@ class Font : public RefCounted {
   // 700, not bold 400; a weight of 600 or more reads as bold.
   // SetSize refuses a negative size and SetName an empty name
   // (std::invalid_argument); a size of 0 is kept and rendered at the
-  // smallest size the renderer offers.
+  // default height (8.25 points), as the font mapper does for a zero height.
   void SetName(const std::string& name);
   void SetSize(double points);
   void SetBold(bool bold);

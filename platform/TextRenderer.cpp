@@ -662,8 +662,12 @@ void TextRenderer::UnpinFace() {
 std::string TextRenderer::ResolveFace(const FontDesc& desc) { return impl_->Resolve(desc).file; }
 
 int TextRenderer::PixelSize(const FontDesc& desc) const {
-  const double px = desc.size * impl_->dpi / 72.0;
-  if (!(px >= 1.0)) return 1;  // zero, negative and NaN sizes alike
+  // A size of zero (or one that is no size at all) asks for the default
+  // height, as the font mapper does for a zero height: the default font's
+  // 8.25 points. A small positive size still gets at least one pixel.
+  const double points = desc.size > 0 ? desc.size : kDefaultPoints;
+  const double px = points * impl_->dpi / 72.0;
+  if (!(px >= 1.0)) return 1;
   if (px >= kMaxPixelSize) return kMaxPixelSize;
   return std::max(1, RoundHalfEven(px));
 }

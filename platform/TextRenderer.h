@@ -66,9 +66,11 @@ class TextRenderer {
   std::string ResolveFace(const FontDesc& desc);
 
   // round(points * dpi / 72), halves to even, at least 1 and at most
-  // kMaxPixelSize.
+  // kMaxPixelSize. A size of 0 or below (or NaN) is the default height,
+  // kDefaultPoints.
   int PixelSize(const FontDesc& desc) const;
   static constexpr int kMaxPixelSize = 1024;
+  static constexpr double kDefaultPoints = 8.25;
   // Metrics of the font, and the advance of the text; lines split at '\n'.
   TextMetrics Measure(const FontDesc& desc, std::string_view utf8);
 

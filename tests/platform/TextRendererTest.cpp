@@ -149,8 +149,9 @@ constexpr PixelSizeCase kPixelSizes[] = {
     {96, 8.2, 11},
     {96, 8.0, 11},
     {96, 7.8, 10},  // 10.93, 10.67, 10.4
-    {96, 0, 1},
-    {96, -4, 1},
+    {96, 0, 11},    // no size: the default height
+    {96, -4, 11},
+    {120, 0, 14},
     {96, 0.1, 1},  // never below one pixel
     {96, 1e9, TextRenderer::kMaxPixelSize},
 };
@@ -162,12 +163,12 @@ TEST(TextRendererSizeTest, PointsBecomeWholePixelsRoundedToEven) {
   }
 }
 
-TEST_F(TextRendererTest, SizeZeroMeasuresAndDrawsAtOnePixel) {
+TEST_F(TextRendererTest, SizeZeroMeasuresAndDrawsAtTheDefaultHeight) {
   Canvas canvas(40, 10);
   const TextMetrics zero = text_.Measure(Desc(0), "Hello");
-  const TextMetrics one = text_.Measure(Desc(72.0 / 96), "Hello");  // exactly 1 px
-  EXPECT_EQ(zero.line_height, one.line_height);
-  EXPECT_EQ(zero.width, one.width);
+  const TextMetrics standard = text_.Measure(Desc(8.25), "Hello");
+  EXPECT_EQ(zero.line_height, standard.line_height);
+  EXPECT_EQ(zero.width, standard.width);
   EXPECT_NO_THROW(text_.Draw(canvas.image(), nullptr, 0, 0, "Hello", Desc(0), kBlue));
 }
 
