@@ -89,6 +89,15 @@ void FormLoader::LoadControl(Form& form, Container* container, const ControlEntr
     control->SetIndex(entry.index);
     Object& listed = form.AddControl(control, container);
     auto* user_control = dynamic_cast<UserControl*>(control.get());
+    const auto place = [&] {
+      control->Move(entry.left.value_or(control->Left()), entry.top.value_or(control->Top()),
+                    entry.width.value_or(control->Width()),
+                    entry.height.value_or(control->Height()));
+    };
+    // A user control has its place and size before it reads its properties,
+    // so that what it does while reading (aligning its parts to its width,
+    // capturing its background) sees the rectangle it will have.
+    if (user_control) place();
     if (user_control && entry.properties) {
       PropertyBag bag = *entry.properties;
       user_control->ReadProperties(bag);
@@ -103,8 +112,7 @@ void FormLoader::LoadControl(Form& form, Container* container, const ControlEntr
       intrinsic->InitNew();
     }
     at = entry.path;
-    control->Move(entry.left.value_or(control->Left()), entry.top.value_or(control->Top()),
-                  entry.width.value_or(control->Width()), entry.height.value_or(control->Height()));
+    place();
     control->SetTabIndex(entry.tab_index.value_or(order));
     control->SetTabStop(entry.tab_stop);
     control->SetVisible(entry.visible);

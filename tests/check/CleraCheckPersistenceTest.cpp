@@ -193,3 +193,28 @@ TEST_F(DesignPersistenceTest, LoadedAndSavedWithoutAParentOrACapture) {
 
 }  // namespace
 }  // namespace vitrelle::check::testing
+
+namespace vitrelle::check::testing {
+namespace {
+
+// A right-aligned control read from a file puts its box at its own right
+// edge, whatever its width: the loader gives it its rectangle before it
+// reads its properties.
+TEST_F(PersistenceTest, ARightAlignedControlFromAFileAlignsToItsOwnWidth) {
+  const std::string path = Path("right.vform");
+  {
+    std::ofstream out(path);
+    out << R"({ "format": "vitrelle-form", "version": 1, "form": { "Name": "F",
+      "ClientWidth": 4800, "ClientHeight": 1200, "Controls": [
+      { "Class": "Vitrelle.CleraCheck", "Name": "Wide", "Left": 0, "Top": 0,
+        "Width": 3000, "Height": 285, "Properties": { "Alignment": 1 } } ] } })";
+  }
+  host::Form& loaded = host::FormFile::Load(app(), registry_, path);
+  auto* wide = dynamic_cast<CleraCheck*>(host::Form::ControlOf(loaded.FindControl("Wide")));
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->Check1()->Left(), 3000 - 195);
+  EXPECT_EQ(wide->lblCaption()->Left(), 30);
+}
+
+}  // namespace
+}  // namespace vitrelle::check::testing
