@@ -2,20 +2,26 @@
 # The live window under a real X server.
 #
 # Starts Xvfb on a free display, runs `vitrelle run` on the demo form with a
-# trace, and drives it as a user would with xdotool: a click on the check
-# box's caption, a click into the text box, some typing. After each step the
-# form's client area as the X screen shows it (`import -window root`) must
-# equal, pixel for pixel, what a headless play of the same steps renders; one
-# pixel of the check mark is also read on its own. The live trace must hold
-# the play trace's lines, each character typed once. Last, SIGTERM closes the
-# window as a close click would: the form unloads and the run exits with 0.
+# trace, and drives it as a user would with xdotool: a click on an intrinsic
+# check box's caption, a click on a transparent check box's caption, a click
+# into the text box, some typing. After each step the form's client area as
+# the X screen shows it (`import -window root`) must equal, pixel for pixel,
+# what a headless play of the same steps renders. One pixel of the intrinsic
+# check mark is also read on its own, the transparent check box's box must
+# change with the click, and the part of it right of its caption must show
+# exactly what the form shows there without it (a headless render of the
+# form with that control taken out). The live trace must hold the play
+# trace's lines, each character typed once. Last, SIGTERM closes the window
+# as a close click would: the form unloads and the run exits with 0.
+#
+# The steps find their controls in the form file: the first top-level
+# CheckBox, TextBox, and transparent, enabled, left-aligned
+# Vitrelle.CleraCheck. So the demo's layout may change under the test.
 #
 # Every process started here is stopped by its process id on exit. Exit 77
 # (CTest's skip) only when Xvfb is not installed.
 #
-# Usage: live_test.sh VITRELLE DEMO_FORM OUTDIR
-# (the steps name the demo form's controls: the check box chkSun, the text
-# box txtGreeting, the form frmDemo)
+# Usage: live_test.sh VITRELLE FORM OUTDIR
 set -euo pipefail
 
 vitrelle=$1
@@ -26,7 +32,7 @@ if ! command -v Xvfb >/dev/null; then
   echo "live test: Xvfb is not installed: skipped"
   exit 77
 fi
-for tool in xdotool xwininfo import convert compare identify; do
+for tool in xdotool xwininfo import convert compare identify jq; do
   command -v "$tool" >/dev/null || { echo "live test: $tool is missing" >&2; exit 1; }
 done
 
@@ -80,24 +86,57 @@ done
 export DISPLAY=$display
 echo "live test: Xvfb on $DISPLAY"
 
+# --- the controls the steps use, found in the form file ---------------------------
+# Prints "NAME LEFT TOP WIDTH HEIGHT VALUE" for the first top-level control of
+# class $1 that passes the jq filter $2; positions and sizes in client pixels
+# (96 dpi: 15 twips a pixel), VALUE 0 when the file does not set it.
+control() {
+  jq -r --arg class "$1" "first(.form.Controls[] | select(.Class == \$class) | select($2))
+      | [.Name, ((.Left, .Top, .Width, .Height) / 15 | round),
+         ([.Properties // {} | to_entries[] | select(.key | ascii_downcase == \"value\")
+           | .value] + [0])[0]]
+      | map(tostring) | join(\" \")" "$form"
+}
+form_name=$(jq -r '.form.Name' "$form")
+read -r check_name check_x check_y check_w check_h check_value < <(control CheckBox true) ||
+  fail "the form has no top-level CheckBox"
+read -r text_name text_x text_y text_w text_h _ < <(control TextBox true) ||
+  fail "the form has no top-level TextBox"
+read -r clear_name clear_x clear_y clear_w clear_h _ < <(control Vitrelle.CleraCheck \
+  '((.Properties.BackStyle // 0) == 0) and (.Properties.Enabled != false) and
+   ((.Properties.Alignment // 0) == 0)') ||
+  fail "the form has no transparent, enabled, left-aligned top-level Vitrelle.CleraCheck"
+echo "live test: $form_name: $check_name, $clear_name (transparent), $text_name"
+
 # --- the same steps, headless: the pixels and the trace to expect -----------------
-# Client-area pixels: the check box's caption, then the text box.
-check_at=(60 177)
-text_at=(280 65)
-mark_at=(21 178)  # a pixel of the check mark
-cat >"$out/steps.play" <<EOF
+# Client-area pixels: the two check boxes' captions, a point in the text box,
+# a pixel of the intrinsic check mark.
+check_at=($((check_x + 44)) $((check_y + check_h / 2)))
+clear_at=($((clear_x + 40)) $((clear_y + clear_h / 2)))
+text_at=($((text_x + 64)) $((text_y + text_h / 2)))
+mark_at=($((check_x + 5)) $((check_y + check_h / 2 + 1)))
+cat >"$out/steps.play" <<STEPS
+wait 200
 snapshot $out/expected-start.png
 move ${check_at[0]} ${check_at[1]}
 click ${check_at[0]} ${check_at[1]}
 snapshot $out/expected-click.png
+move ${clear_at[0]} ${clear_at[1]}
+click ${clear_at[0]} ${clear_at[1]}
+snapshot $out/expected-clear.png
 move ${text_at[0]} ${text_at[1]}
 click ${text_at[0]} ${text_at[1]}
 type abC
 key Backspace
 snapshot $out/expected-typed.png
-EOF
+STEPS
 "$vitrelle" play "$form" "$out/steps.play" >"$out/play-trace.txt" || fail "the headless play failed"
 read -r client_w client_h < <(identify -format '%w %h\n' "$out/expected-start.png")
+# What the form shows where the transparent check box is, without it.
+jq --arg name "$clear_name" 'del(.form.Controls[] | select(.Name == $name))' "$form" \
+  >"$out/without-clear.vform"
+"$vitrelle" render "$out/without-clear.vform" -o "$out/without-clear.png" ||
+  fail "the headless render without $clear_name failed"
 
 # --- the live run ----------------------------------------------------------------
 xdotool mousemove --sync 1 1  # the pointer away from where the window opens
@@ -138,26 +177,55 @@ traced() {
   grep -qxF "$1" "$out/live-trace.txt"
 }
 
+# Differing pixels between two images' rectangles (WxH+X+Y).
+differing_in() {
+  convert "$1" -crop "$3" +repage "$out/crop-a.png"
+  convert "$2" -crop "$3" +repage "$out/crop-b.png"
+  compare -metric AE "$out/crop-a.png" "$out/crop-b.png" null: 2>&1 || true
+}
+
 expect_screen start
-[[ $(pixel start "${mark_at[@]}") == "srgb(0,0,0)" ]] || fail "no check mark at first: $(pixel start "${mark_at[@]}")"
+# The intrinsic check box: a click on its caption toggles its mark.
+if [[ $check_value == 0 ]]; then
+  mark_before="srgb(255,255,255)" mark_after="srgb(0,0,0)"
+else
+  mark_before="srgb(0,0,0)" mark_after="srgb(255,255,255)"
+fi
+[[ $(pixel start "${mark_at[@]}") == "$mark_before" ]] ||
+  fail "the check mark pixel is $(pixel start "${mark_at[@]}") at first, not $mark_before"
 
 xdotool mousemove --sync $((client_x + check_at[0])) $((client_y + check_at[1])) click 1
-wait_until traced "event chkSun.Click" || fail "the click on the caption raised no Click"
+wait_until traced "event $check_name.Click" || fail "the click on $check_name's caption raised no Click"
 expect_screen click
-[[ $(pixel click "${mark_at[@]}") == "srgb(255,255,255)" ]] || fail "the check mark stayed: $(pixel click "${mark_at[@]}")"
+[[ $(pixel click "${mark_at[@]}") == "$mark_after" ]] ||
+  fail "the check mark pixel is $(pixel click "${mark_at[@]}") after the click, not $mark_after"
+
+# The transparent check box: a click on its caption checks it (its box
+# changes), and right of its caption it shows the form beneath it.
+xdotool mousemove --sync $((client_x + clear_at[0])) $((client_y + clear_at[1])) click 1
+wait_until traced "event $clear_name.Click" || fail "the click on $clear_name's caption raised no Click"
+expect_screen clear
+box="16x${clear_h}+${clear_x}+${clear_y}"
+[[ $(differing_in "$out/live-click.png" "$out/live-clear.png" "$box") != 0 ]] ||
+  fail "the click left $clear_name's box ($box) as it was"
+empty="$((clear_w / 4 - 1))x$((clear_h - 2))+$((clear_x + clear_w * 3 / 4))+$((clear_y + 1))"
+beneath=$(differing_in "$out/live-clear.png" "$out/without-clear.png" "$empty")
+[[ $beneath == 0 ]] ||
+  fail "$beneath pixels of $clear_name's empty part ($empty) differ from the form without it"
+echo "live test: $clear_name checked; its empty part shows the form beneath it exactly"
 
 xdotool windowfocus --sync "$window"
 xdotool mousemove --sync $((client_x + text_at[0])) $((client_y + text_at[1])) click 1
-wait_until traced "event txtGreeting.Click" || fail "the click into the text box raised no Click"
+wait_until traced "event $text_name.Click" || fail "the click into the text box raised no Click"
 xdotool type --delay 50 abC
 xdotool key BackSpace
-wait_until traced "event txtGreeting.KeyUp 8 0" || fail "the typing did not arrive"
+wait_until traced "event $text_name.KeyUp 8 0" || fail "the typing did not arrive"
 expect_screen typed
 
 # Each character typed once, in order, then the backspace; the keys as
 # xdotool pressed them (Shift on its own before the C).
 args_of() {
-  grep "^event txtGreeting\.$1 " "$out/live-trace.txt" | cut -d' ' -f3- | paste -sd, -
+  grep "^event $text_name\.$1 " "$out/live-trace.txt" | cut -d' ' -f3- | paste -sd, -
 }
 [[ $(args_of KeyPress) == "97,98,67,8" ]] ||
   fail "the text box got the characters '$(args_of KeyPress)', not '97,98,67,8'"
@@ -177,5 +245,5 @@ status=0
 wait "$run_pid" || status=$?
 run_pid=""
 [[ $status == 0 ]] || fail "vitrelle run exited with $status on SIGTERM ($(cat "$out/run.log"))"
-traced "event frmDemo.Unload 0" || fail "closing did not unload the form"
+traced "event $form_name.Unload 0" || fail "closing did not unload the form"
 echo "live test: passed; screenshots in $out"
