@@ -96,7 +96,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       unknown_command = unknown_command && !sub->check_name(first);
     }
     if (unknown_command) {
-      ErrorLine(err, fmt::format("unknown command '{}' (expected render, play or demo)", first));
+      ErrorLine(err,
+                fmt::format("unknown command '{}' (expected render, play, run or demo)", first));
     } else {
       ErrorLine(err, e.what());
     }

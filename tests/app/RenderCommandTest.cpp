@@ -92,7 +92,7 @@ TEST_F(RenderCommandTest, BadArgumentsAndFilesFailWithOneLineAndNoOutput) {
   std::string out = Path("out.png");
   const Failure cases[] = {
       {{}, 2, "A subcommand is required"},
-      {{"paint"}, 2, "unknown command 'paint' (expected render, play or demo)"},
+      {{"paint"}, 2, "unknown command 'paint' (expected render, play, run or demo)"},
       {{"render"}, 2, "FORM is required"},
       {{"render", form}, 2, "--output is required"},
       {{"render", form, "-o", out, "--dpi", "100"}, 2, "--dpi: 100 not in {96,120,144}"},
