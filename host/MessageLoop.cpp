@@ -38,22 +38,32 @@ TimerId MessageLoop::CreateTimer(std::function<void()> tick) {
 void MessageLoop::StartTimer(TimerId id, int interval_ms) {
   auto it = timers_.find(id);
   if (it == timers_.end()) throw std::invalid_argument("StartTimer: unknown timer");
-  if (interval_ms <= 0) {
-    it->second.running = false;
-    return;
-  }
-  it->second.interval = interval_ms;
-  it->second.running = true;
-  it->second.due = NowMs() + interval_ms;
+  Timer& t = it->second;
+  Unschedule(id, t);
+  if (interval_ms <= 0) return;
+  t.interval = interval_ms;
+  t.running = true;
+  t.due = NowMs() + interval_ms;
+  schedule_.emplace(t.due, id);
 }
 
 void MessageLoop::StopTimer(TimerId id) {
   auto it = timers_.find(id);
   if (it == timers_.end()) throw std::invalid_argument("StopTimer: unknown timer");
-  it->second.running = false;
+  Unschedule(id, it->second);
 }
 
-void MessageLoop::DestroyTimer(TimerId id) { timers_.erase(id); }
+void MessageLoop::DestroyTimer(TimerId id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  Unschedule(id, it->second);
+  timers_.erase(it);
+}
+
+void MessageLoop::Unschedule(TimerId id, Timer& t) {
+  if (t.running) schedule_.erase({t.due, id});
+  t.running = false;
+}
 
 bool MessageLoop::TimerRunning(TimerId id) const {
   auto it = timers_.find(id);
@@ -61,27 +71,26 @@ bool MessageLoop::TimerRunning(TimerId id) const {
 }
 
 std::int64_t MessageLoop::NextTimerDue() const {
-  std::int64_t next = -1;
-  for (const auto& [id, t] : timers_)
-    if (t.running && (next < 0 || t.due < next)) next = t.due;
-  return next;
+  return schedule_.empty() ? -1 : schedule_.begin()->first;
 }
 
 int MessageLoop::FireDueTimers() {
   std::int64_t now = NowMs();
+  // The timers due now, in the order of their due times (then of creation).
   std::vector<std::pair<std::int64_t, TimerId>> due;
-  for (const auto& [id, t] : timers_)
-    if (t.running && t.due <= now) due.emplace_back(t.due, id);
-  std::sort(due.begin(), due.end());
+  for (auto it = schedule_.begin(); it != schedule_.end() && it->first <= now; ++it)
+    due.push_back(*it);
   int fired = 0;
   for (const auto& [when, id] : due) {
     auto it = timers_.find(id);
     // An earlier tick may have stopped, restarted or destroyed this one.
     if (it == timers_.end() || !it->second.running || it->second.due > now) continue;
     Timer& t = it->second;
+    schedule_.erase({t.due, id});
     std::int64_t next = t.due + t.interval;
     t.due = next > now ? next : now + t.interval;  // a late real clock skips missed ticks
-    std::function<void()> tick = t.tick;           // the timer may go while it runs
+    schedule_.emplace(t.due, id);
+    std::function<void()> tick = t.tick;  // the timer may go while it runs
     ++fired;
     if (tick) tick();
   }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -89,6 +90,8 @@ class MessageLoop {
   int RunPass();
   int RunQueuedBefore(std::uint64_t limit);
   int FireDueTimers();
+  // Takes a running timer off the schedule and marks it stopped.
+  void Unschedule(TimerId id, Timer& t);
   platform::VirtualClock* Virtual() const;
   // Real clock: blocks up to timeout_ms (the waiter, or a sleep).
   void Wait(std::int64_t timeout_ms);
@@ -97,6 +100,9 @@ class MessageLoop {
   std::deque<Work> queue_;
   std::uint64_t next_seq_ = 0;
   std::map<TimerId, Timer> timers_;
+  // (due time, id) of every running timer, earliest first: finding what is
+  // due costs what is due, not the number of timers.
+  std::set<std::pair<std::int64_t, TimerId>> schedule_;
   TimerId next_timer_ = 1;
   Waiter waiter_;
 };

@@ -102,6 +102,10 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   const Window* w = ws.Find(hwnd);
   if (!w || !w->visible) return;
   const Rect wr = ws.WindowScreenRect(*w);
+  // Children lie inside their parent's client area: a window whose rectangle
+  // misses the damage's bounding box has nothing to repaint, nor have its
+  // children. This test is cheap; the region work below is not.
+  if (wr.Intersect(area.Extents()).IsEmpty()) return;
   Region visible(ancestor_clip);
   visible.Intersect(wr);
   ws.IntersectShape(*w, wr, &visible);
