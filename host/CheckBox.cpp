@@ -19,12 +19,7 @@ const MemberTable& CheckBoxMembers() {
         &C::SetCaption));
     t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, kInt, &C::Alignment, &C::SetAlignment));
     t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, kInt, &C::Appearance, &C::SetAppearance));
-    C::AddBackColorMember(t);
-    C::AddForeColorMember(t);
-    C::AddFontMembers(t);
-    C::AddPointerMembers(t);
-    C::AddToolTipMember(t);
-    C::AddRefreshMethod(t);
+    C::AddLookMembers(t);
     t.AddEvent({"Click", DISPID_UNKNOWN, {}});
     C::AddFocusEvents(t);
     C::AddKeyEvents(t);

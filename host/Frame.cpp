@@ -23,12 +23,7 @@ const MemberTable& FrameMembers() {
         &C::SetCaption, kFlagDefault));
     t.Add(Prop<C>("BorderStyle", DISPID_UNKNOWN, kInt, &C::BorderStyle, &C::SetBorderStyle));
     t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, kInt, &C::Appearance, &C::SetAppearance));
-    C::AddBackColorMember(t);
-    C::AddForeColorMember(t);
-    C::AddFontMembers(t);
-    C::AddPointerMembers(t);
-    C::AddToolTipMember(t);
-    C::AddRefreshMethod(t);
+    C::AddLookMembers(t);
     C::AddClickEvents(t);
     C::AddMouseEvents(t);
     t.Inherit(Control::CommonMembers());

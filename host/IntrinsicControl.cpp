@@ -203,6 +203,15 @@ void IntrinsicControl::AddRefreshMethod(MemberTable& t) {
   t.Add(Method<IntrinsicControl>("Refresh", DISPID_REFRESH, &IntrinsicControl::Refresh));
 }
 
+void IntrinsicControl::AddLookMembers(MemberTable& t) {
+  AddBackColorMember(t);
+  AddForeColorMember(t);
+  AddFontMembers(t);
+  AddPointerMembers(t);
+  AddToolTipMember(t);
+  AddRefreshMethod(t);
+}
+
 void IntrinsicControl::AddClickEvents(MemberTable& t) {
   t.AddEvent({"Click", DISPID_UNKNOWN, {}});
   t.AddEvent({"DblClick", DISPID_UNKNOWN, {}});

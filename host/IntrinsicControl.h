@@ -84,6 +84,9 @@ class IntrinsicControl : public Control {
   static void AddPointerMembers(MemberTable& t);
   static void AddToolTipMember(MemberTable& t);
   static void AddRefreshMethod(MemberTable& t);
+  // The rows most controls have, in this order: BackColor, ForeColor, the
+  // font members, the pointer members, ToolTipText and Refresh.
+  static void AddLookMembers(MemberTable& t);
   static void AddClickEvents(MemberTable& t);  // Click, DblClick
   static void AddMouseEvents(MemberTable& t);  // MouseDown, MouseMove, MouseUp
   static void AddKeyEvents(MemberTable& t);    // KeyDown, KeyPress, KeyUp

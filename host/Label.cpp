@@ -23,12 +23,7 @@ const MemberTable& LabelMembers() {
                   &C::BackStyle, &C::SetBackStyle));
     t.Add(Prop<C>("WordWrap", DISPID_UNKNOWN, kBool, &C::WordWrap, &C::SetWordWrap));
     t.Add(Prop<C>("UseMnemonic", DISPID_UNKNOWN, kBool, &C::UseMnemonic, &C::SetUseMnemonic));
-    C::AddBackColorMember(t);
-    C::AddForeColorMember(t);
-    C::AddFontMembers(t);
-    C::AddPointerMembers(t);
-    C::AddToolTipMember(t);
-    C::AddRefreshMethod(t);
+    C::AddLookMembers(t);
     t.AddEvent({"Change", DISPID_UNKNOWN, {}});
     C::AddClickEvents(t);
     C::AddMouseEvents(t);

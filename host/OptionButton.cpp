@@ -24,12 +24,7 @@ const MemberTable& OptionButtonMembers() {
     t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, kInt, &C::Alignment, &C::SetAlignment));
     t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, kInt, &C::Appearance, &C::SetAppearance));
     t.Add(Prop<C>("TabStop", DISPID_UNKNOWN, kBool, &C::OwnTabStop, &C::SetOwnTabStop));
-    C::AddBackColorMember(t);
-    C::AddForeColorMember(t);
-    C::AddFontMembers(t);
-    C::AddPointerMembers(t);
-    C::AddToolTipMember(t);
-    C::AddRefreshMethod(t);
+    C::AddLookMembers(t);
     C::AddClickEvents(t);
     C::AddFocusEvents(t);
     C::AddKeyEvents(t);

@@ -33,12 +33,7 @@ const MemberTable& TextBoxMembers() {
     t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, kInt, &C::Alignment, &C::SetAlignment));
     t.Add(Prop<C>("BorderStyle", DISPID_UNKNOWN, kInt, &C::BorderStyle, &C::SetBorderStyle));
     t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, kInt, &C::Appearance, &C::SetAppearance));
-    C::AddBackColorMember(t);
-    C::AddForeColorMember(t);
-    C::AddFontMembers(t);
-    C::AddPointerMembers(t);
-    C::AddToolTipMember(t);
-    C::AddRefreshMethod(t);
+    C::AddLookMembers(t);
     t.AddEvent({"Change", DISPID_UNKNOWN, {}});
     C::AddClickEvents(t);
     C::AddFocusEvents(t);
