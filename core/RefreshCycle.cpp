@@ -20,6 +20,20 @@ namespace {
 
 // Raises the library-wide CaptureInProgress flag for the time of one capture
 // and clears it on every way out, the error path included.
+// Holds a re-entrancy guard raised for as long as it lives, so that an error
+// passing through does not leave it raised: a guard stuck at true would keep
+// the control from ever refreshing again.
+class BusyGuard {
+ public:
+  explicit BusyGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~BusyGuard() { flag_ = false; }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 class CaptureFlag {
  public:
   explicit CaptureFlag(bool raises) : raises_(raises) {
@@ -105,11 +119,8 @@ host::StdPictureRef RefreshCycle::GrabBackground() {
 void RefreshCycle::RefreshIfTransparent() {
   if (!UserMode()) return;
   if (refresh_busy_) return;
-  // Only Refresh puts things back on an error: one that comes through here
-  // leaves RefreshBusy set, and later calls return at once.
-  refresh_busy_ = true;
+  BusyGuard busy(refresh_busy_);
   SetTransparent(BackStyleTransparent());
-  refresh_busy_ = false;
 }
 
 void RefreshCycle::SetTransparent(bool state) {
@@ -142,9 +153,8 @@ void RefreshCycle::OnParentActivate() {
     if (!traits_.guards_activate) {
       RefreshIfTransparent();
     } else if (!activate_busy_) {
-      activate_busy_ = true;  // left set by an error, as RefreshBusy is
+      BusyGuard busy(activate_busy_);
       RefreshIfTransparent();
-      activate_busy_ = false;
     }
   }
   StartTimer1IfWanted(in_frame);

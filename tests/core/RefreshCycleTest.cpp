@@ -165,7 +165,7 @@ TEST_F(RunModeTest, RefreshIfTransparentCalledInsideItsOwnCaptureReturnsAtOnce) 
   EXPECT_TRUE(ShowsBackground(probe.Picture().get(), probe));
 }
 
-TEST_F(RunModeTest, AnErrorThroughRefreshIfTransparentLeavesItBusy) {
+TEST_F(RunModeTest, AnErrorThroughRefreshIfTransparentLeavesItReadyForTheNextOne) {
   form().Show();
   CycleProbe& probe = Load();
   DoEvents();
@@ -173,11 +173,12 @@ TEST_F(RunModeTest, AnErrorThroughRefreshIfTransparentLeavesItBusy) {
   EXPECT_THROW(probe.cycle().RefreshIfTransparent(), host::HostError);
   EXPECT_TRUE(probe.Visible());
   EXPECT_FALSE(CaptureInProgress());
-  EXPECT_TRUE(probe.cycle().RefreshBusy());
+  EXPECT_FALSE(probe.cycle().RefreshBusy());
   EXPECT_FALSE(probe.cycle().IsTransparent());
-  // Busy from now on: a later call captures nothing.
+  // The guard came down with the error: the next call captures.
   probe.cycle().RefreshIfTransparent();
-  EXPECT_FALSE(probe.Picture());
+  EXPECT_TRUE(probe.cycle().IsTransparent());
+  EXPECT_TRUE(ShowsBackground(probe.Picture().get(), probe));
 }
 
 struct TransparentCase {
