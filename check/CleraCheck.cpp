@@ -6,6 +6,7 @@
 #include "host/Ambient.h"
 #include "host/CheckBox.h"
 #include "host/HostError.h"
+#include "host/InputEvents.h"
 #include "host/Label.h"
 #include "host/MemberBinding.h"
 #include "host/PropertyBag.h"
@@ -128,38 +129,9 @@ void CleraCheck::RouteEvents() {
   check1_->Connect("LostFocus", [this](EventArgs&) { EraseFocus(); });
 }
 
-void CleraCheck::RaiseMouse(host::MouseEvent& e) {
-  const char* name = e.action == host::MouseAction::kDown ? "MouseDown"
-                     : e.action == host::MouseAction::kUp ? "MouseUp"
-                                                          : "MouseMove";
-  EventArgs args{Variant::Integer(e.button), Variant::Integer(e.shift), Variant::Single(e.x),
-                 Variant::Single(e.y)};
-  RaiseEvent(name, args);
-  e.button = args[0].ToInteger();
-  e.shift = args[1].ToInteger();
-  e.x = args[2].ToSingle();
-  e.y = args[3].ToSingle();
-}
+void CleraCheck::OnSurfaceMouse(host::MouseEvent& e) { host::RaiseMouseEvent(*this, e); }
 
-void CleraCheck::OnSurfaceMouse(host::MouseEvent& e) {
-  if (e.action == host::MouseAction::kDblClick) return;  // no double click is handled
-  RaiseMouse(e);
-}
-
-void CleraCheck::OnSurfaceKey(host::KeyEvent& e) { RaiseKey(e); }
-
-void CleraCheck::RaiseKey(host::KeyEvent& e) {
-  if (e.action == host::KeyAction::kPress) {
-    EventArgs args{Variant::Integer(e.key_ascii)};
-    RaiseEvent("KeyPress", args);
-    e.key_ascii = args[0].ToInteger();
-    return;
-  }
-  EventArgs args{Variant::Integer(e.key_code), Variant::Integer(e.shift)};
-  RaiseEvent(e.action == host::KeyAction::kDown ? "KeyDown" : "KeyUp", args);
-  e.key_code = args[0].ToInteger();
-  e.shift = args[1].ToInteger();
-}
+void CleraCheck::OnSurfaceKey(host::KeyEvent& e) { host::RaiseKeyEvent(*this, e); }
 
 void CleraCheck::ClickToggle() { SetValue(Value() != 0 ? 0 : 1); }
 

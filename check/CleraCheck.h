@@ -92,8 +92,6 @@ class CleraCheck : public host::UserControl {
   ~CleraCheck() override;
 
   void RouteEvents();
-  void RaiseMouse(host::MouseEvent& e);
-  void RaiseKey(host::KeyEvent& e);
 
   host::CheckBox* check1_ = nullptr;
   host::Label* lbl_caption_ = nullptr;

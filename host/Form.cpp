@@ -10,6 +10,7 @@
 #include "host/Extender.h"
 #include "host/Focus.h"
 #include "host/HostError.h"
+#include "host/InputEvents.h"
 #include "host/MemberBinding.h"
 #include "host/MessageLoop.h"
 #include "host/ModalLoop.h"
@@ -356,41 +357,9 @@ Object* Form::ActiveControl() const {
 
 // --- input and notifications -------------------------------------------------
 
-void Form::HandleMouse(MouseEvent& e) {
-  const char* name = nullptr;
-  switch (e.action) {
-    case MouseAction::kDown:
-      name = "MouseDown";
-      break;
-    case MouseAction::kMove:
-      name = "MouseMove";
-      break;
-    case MouseAction::kUp:
-      name = "MouseUp";
-      break;
-    case MouseAction::kClick:
-      RaiseEvent("Click");
-      return;
-    case MouseAction::kDblClick:
-      RaiseEvent("DblClick");
-      return;
-  }
-  EventArgs args{Variant::Integer(e.button), Variant::Integer(e.shift), Variant::Single(e.x),
-                 Variant::Single(e.y)};
-  RaiseEvent(name, args);
-}
+void Form::HandleMouse(MouseEvent& e) { RaiseMouseEvent(*this, e); }
 
-void Form::HandleKey(KeyEvent& e) {
-  if (e.action == KeyAction::kPress) {
-    EventArgs args{Variant::Integer(e.key_ascii)};
-    RaiseEvent("KeyPress", args);
-    e.key_ascii = args[0].ToInteger();
-    return;
-  }
-  EventArgs args{Variant::Integer(e.key_code), Variant::Integer(e.shift)};
-  RaiseEvent(e.action == KeyAction::kDown ? "KeyDown" : "KeyUp", args);
-  e.key_code = args[0].ToInteger();
-}
+void Form::HandleKey(KeyEvent& e) { RaiseKeyEvent(*this, e); }
 
 void Form::ControlStateChanged(Control& control) { app_.focus().ControlStateChanged(control); }
 

@@ -2,6 +2,7 @@
 
 #include "host/Container.h"
 #include "host/HostError.h"
+#include "host/InputEvents.h"
 #include "host/MemberBinding.h"
 #include "host/MessageLoop.h"
 #include "host/StdFont.h"
@@ -93,46 +94,9 @@ void IntrinsicControl::Refresh() {
 
 // --- events ------------------------------------------------------------------
 
-void IntrinsicControl::RaiseMouseEvent(MouseEvent& e) {
-  const char* name = nullptr;
-  switch (e.action) {
-    case MouseAction::kClick:
-      RaiseEvent("Click");
-      return;
-    case MouseAction::kDblClick:
-      RaiseEvent("DblClick");
-      return;
-    case MouseAction::kDown:
-      name = "MouseDown";
-      break;
-    case MouseAction::kMove:
-      name = "MouseMove";
-      break;
-    case MouseAction::kUp:
-      name = "MouseUp";
-      break;
-  }
-  EventArgs args = {Variant::Integer(e.button), Variant::Integer(e.shift), Variant::Single(e.x),
-                    Variant::Single(e.y)};
-  RaiseEvent(name, args);
-  e.button = args[0].ToInteger();
-  e.shift = args[1].ToInteger();
-  e.x = args[2].ToSingle();
-  e.y = args[3].ToSingle();
-}
+void IntrinsicControl::RaiseMouseEvent(MouseEvent& e) { host::RaiseMouseEvent(*this, e); }
 
-void IntrinsicControl::RaiseKeyEvent(KeyEvent& e) {
-  if (e.action == KeyAction::kPress) {
-    EventArgs args = {Variant::Integer(e.key_ascii)};
-    RaiseEvent("KeyPress", args);
-    e.key_ascii = args[0].ToInteger();
-    return;
-  }
-  EventArgs args = {Variant::Integer(e.key_code), Variant::Integer(e.shift)};
-  RaiseEvent(e.action == KeyAction::kDown ? "KeyDown" : "KeyUp", args);
-  e.key_code = args[0].ToInteger();
-  e.shift = args[1].ToInteger();
-}
+void IntrinsicControl::RaiseKeyEvent(KeyEvent& e) { host::RaiseKeyEvent(*this, e); }
 
 // --- units -------------------------------------------------------------------
 
