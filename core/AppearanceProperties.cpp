@@ -1,5 +1,6 @@
 #include "core/AppearanceProperties.h"
 
+#include "host/ControlLook.h"
 #include "host/HostError.h"
 #include "host/Label.h"
 #include "host/UserControl.h"
@@ -10,6 +11,12 @@ namespace vitrelle::core {
 namespace {
 constexpr platform::OLE_COLOR kButtonFace = 0x8000000Fu;
 constexpr platform::OLE_COLOR kButtonText = 0x80000012u;
+
+// Raises 380 for a colour the desktop cannot resolve, before the field takes
+// it: the surface and the caption would refuse it after the store.
+void RequireValidColor(platform::OLE_COLOR color) {
+  if (!host::ControlLook::IsValidColor(color)) host::Raise(host::kErrInvalidPropertyValue);
+}
 }  // namespace
 
 void AppearanceProperties::InitFields() {
@@ -44,6 +51,7 @@ void AppearanceProperties::SetAppearance(std::int32_t appearance) {
 }
 
 void AppearanceProperties::SetBackColor(platform::OLE_COLOR color) {
+  RequireValidColor(color);
   back_color_ = color;
   parts_.surface->SetBackColor(color);
   parts_.caption->SetBackColor(color);
@@ -51,6 +59,7 @@ void AppearanceProperties::SetBackColor(platform::OLE_COLOR color) {
 }
 
 void AppearanceProperties::SetForeColor(platform::OLE_COLOR color) {
+  RequireValidColor(color);
   fore_color_ = color;
   parts_.surface->SetForeColor(color);
   parts_.caption->SetForeColor(color);

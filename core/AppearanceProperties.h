@@ -6,8 +6,12 @@
 // and the control's glyph (the box of a check box, the option glyph of an
 // option button), in the order each write lists. Every write ends with one
 // change notification under the property's name, sent after every part was
-// updated and also when the value did not change; a write that fails part-way
-// sends none; reads never notify.
+// updated and also when the value did not change; reads never notify. A
+// write checks its value before it changes anything (a colour the desktop
+// cannot resolve, an Appearance or MousePointer that does not narrow to 16
+// bits or that the surface or caption refuses): a refused write raises,
+// changes nothing and sends no notification. FontSize and FontName ignore
+// the errors of their steps instead.
 //
 // Where the controls differ, the control says so in AppearanceParts: which
 // glyph it has, and which font shortcuts run its layout.

@@ -17,6 +17,7 @@
 #include "host/CheckBox.h"
 #include "host/ControlRegistry.h"
 #include "host/FormFile.h"
+#include "host/HostError.h"
 #include "host/Label.h"
 #include "host/StdFont.h"
 
@@ -175,6 +176,25 @@ TEST_F(PersistenceTest, AMissingFontSizeLoadsSizeZeroAndTheLoadGoesOn) {
   host::PropertyBag bag;
   check.WriteProperties(bag);
   EXPECT_FALSE(bag.Has("FontSize")) << "size 0 is the saved default";
+}
+
+// A colour the control refused is not what it saves: the form loads again
+// with the colours it had before the refused writes.
+TEST_F(PersistenceTest, ARefusedColourIsNotSavedAndTheFormLoadsAgain) {
+  CleraCheck& check = Load("Check1", Saved("Label1"));
+  Ext(check).Set("BackColor", Variant::Long(0x00112233));
+  for (const char* property : {"BackColor", "ForeColor"}) {
+    EXPECT_THROW(Ext(check).Set(property, Variant::Long(-1)), host::HostError) << property;
+  }
+  const std::string path = Path("refused.vform");
+  host::FormFile::Save(form(), registry_, path);
+  HostFixture elsewhere(Hidden());
+  host::Form& loaded = host::FormFile::Load(elsewhere.app(), registry_, path);
+  host::Object* object = loaded.FindControl("Check1");
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->Get("BackColor").ToLong(), 0x00112233);
+  EXPECT_EQ(object->Get("ForeColor").ToLong(), static_cast<std::int32_t>(0x80000012u));
+  loaded.Unload();
 }
 
 class DesignPersistenceTest : public ::testing::Test, public CheckFixture {

@@ -193,6 +193,22 @@ struct PartWayCase {
 
 void PrintTo(const PartWayCase& c, std::ostream* os) { *os << c.name; }
 
+Check BackColorIsStill(platform::OLE_COLOR colour) {
+  return [colour](CleraCheck& c, const Variant&) {
+    EXPECT_EQ(Ext(c).Get("BackColor").ToLong(), static_cast<std::int32_t>(colour));
+    EXPECT_EQ(c.Surface().BackColor(), colour);
+    EXPECT_EQ(c.lblCaption()->BackColor(), colour);
+  };
+}
+
+Check ForeColorIsStill(platform::OLE_COLOR colour) {
+  return [colour](CleraCheck& c, const Variant&) {
+    EXPECT_EQ(Ext(c).Get("ForeColor").ToLong(), static_cast<std::int32_t>(colour));
+    EXPECT_EQ(c.Surface().ForeColor(), colour);
+    EXPECT_EQ(c.lblCaption()->ForeColor(), colour);
+  };
+}
+
 class PartWayTest : public CheckTest, public ::testing::WithParamInterface<PartWayCase> {};
 
 TEST_P(PartWayTest, AFailedPartStopsTheWriteBeforeItsNotification) {
@@ -240,15 +256,18 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(Ext(c).Get("MousePointer").ToLong(), 2);
                       EXPECT_EQ(c.Check1()->MousePointer(), 2);
                     }},
-        // The field is stored first: it reads back although the surface
-        // refused the colour.
-        PartWayCase{"BackColorRefusedBySurface", "BackColor", Variant::Long(0x800000FF),
-                    host::kErrInvalidPropertyValue,
-                    [](CleraCheck& c, const Variant&) {
-                      EXPECT_EQ(Ext(c).Get("BackColor").ToLong(), static_cast<int>(0x800000FF));
-                      EXPECT_EQ(c.Surface().BackColor(), 0x8000000Fu);
-                      EXPECT_EQ(c.lblCaption()->BackColor(), 0x8000000Fu);
-                    }},
+        // A colour the desktop cannot resolve is refused before the field
+        // takes it: the field, the surface and the caption keep the old one.
+        PartWayCase{"BackColorBeyondTheSystemColours", "BackColor", Variant::Long(0x800000FF),
+                    host::kErrInvalidPropertyValue, BackColorIsStill(0x8000000Fu)},
+        PartWayCase{"BackColorNegative", "BackColor", Variant::Long(-1),
+                    host::kErrInvalidPropertyValue, BackColorIsStill(0x8000000Fu)},
+        PartWayCase{"BackColorStrayBits", "BackColor", Variant::Long(0x01000000),
+                    host::kErrInvalidPropertyValue, BackColorIsStill(0x8000000Fu)},
+        PartWayCase{"ForeColorNegative", "ForeColor", Variant::Long(-1),
+                    host::kErrInvalidPropertyValue, ForeColorIsStill(0x80000012u)},
+        PartWayCase{"ForeColorBeyondAnUnsignedLong", "ForeColor", Variant::Double(4294967296.0),
+                    host::kErrOverflow, ForeColorIsStill(0x80000012u)},
         PartWayCase{"NoFont", "Font", Variant::Nothing(), host::kErrInvalidPropertyValue,
                     [](CleraCheck& c, const Variant&) {
                       EXPECT_TRUE(c.Font());
