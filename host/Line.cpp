@@ -2,16 +2,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "host/Container.h"
 #include "host/ControlLook.h"
 #include "host/HostError.h"
 #include "host/MemberBinding.h"
+#include "platform/Desktop.h"
 #include "platform/Gdi.h"
+#include "platform/Screen.h"
 
 namespace vitrelle::host {
 
 namespace {
+
+// The control's rectangle for a line, in twips.
+struct Box {
+  int left, top, width, height;
+};
+
+// The end points' box grown by the pen's reach (half its width on each
+// side, and one more pixel for the rounding of the end points). Raises
+// Overflow (6) for an end point that is not finite or a box that a
+// control's position and size cannot hold, so that a setter can check its
+// value before it stores it.
+Box BoundingBox(float x1, float y1, float x2, float y2, int border_width, int twips_per_pixel) {
+  for (float v : {x1, y1, x2, y2}) {
+    if (!std::isfinite(v)) Raise(kErrOverflow);
+  }
+  const double margin = (border_width / 2 + 1) * static_cast<double>(twips_per_pixel);
+  const double left = std::floor(std::min(x1, x2)) - margin;
+  const double top = std::floor(std::min(y1, y2)) - margin;
+  const double right = std::ceil(std::max(x1, x2)) + margin;
+  const double bottom = std::ceil(std::max(y1, y2)) + margin;
+  constexpr double kMin = std::numeric_limits<int>::min();
+  constexpr double kMax = std::numeric_limits<int>::max();
+  if (left < kMin || top < kMin || right > kMax || bottom > kMax || right - left > kMax ||
+      bottom - top > kMax) {
+    Raise(kErrOverflow);
+  }
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+          static_cast<int>(bottom - top)};
+}
 
 const MemberTable& LineMembers() {
   static const MemberTable table = [] {
@@ -38,7 +70,13 @@ const MemberTable& LineMembers() {
 
 const MemberTable& Line::Members() const { return LineMembers(); }
 
+int Line::TwipsPerPixel() const {
+  if (container_) return container_->TwipsPerPixelX();
+  return platform::Desktop::Current().screen().TwipsPerPixel();
+}
+
 void Line::SetEndpoints(float x1, float y1, float x2, float y2) {
+  BoundingBox(x1, y1, x2, y2, border_width_, TwipsPerPixel());
   x1_ = x1;
   y1_ = y1;
   x2_ = x2;
@@ -54,6 +92,7 @@ void Line::SetBorderColor(platform::OLE_COLOR color) {
 
 void Line::SetBorderWidth(std::int16_t width) {
   if (width < 1 || width > 8192) Raise(kErrInvalidPropertyValue);
+  BoundingBox(x1_, y1_, x2_, y2_, width, TwipsPerPixel());
   border_width_ = width;
   UpdateBounds();
 }
@@ -71,15 +110,8 @@ void Line::Site(Container* container) {
 
 void Line::UpdateBounds() {
   if (!container_) return;
-  int tpp = container_->TwipsPerPixelX();
-  // The pen reaches half its width past the ideal line on each side; one
-  // more pixel covers the rounding of the end points.
-  int margin = (border_width_ / 2 + 1) * tpp;
-  int left = static_cast<int>(std::floor(std::min(x1_, x2_))) - margin;
-  int top = static_cast<int>(std::floor(std::min(y1_, y2_))) - margin;
-  int right = static_cast<int>(std::ceil(std::max(x1_, x2_))) + margin;
-  int bottom = static_cast<int>(std::ceil(std::max(y1_, y2_))) + margin;
-  Move(left, top, right - left, bottom - top);
+  const Box box = BoundingBox(x1_, y1_, x2_, y2_, border_width_, TwipsPerPixel());
+  Move(box.left, box.top, box.width, box.height);
   Invalidate();  // a move to the same box damages nothing; the line changed
 }
 

@@ -9,7 +9,9 @@
 // 5 dash-dot-dot, 6 inside solid (else 380); as with the platform's pens, the
 // patterned styles draw solid when the line is wider than one pixel.
 // BorderColor defaults to the window text colour. A line takes no mouse
-// input.
+// input. An end point that is not finite, or one that puts the line's box
+// (below) past the range of a control's position and size, raises 6 and
+// changes nothing.
 //
 // The control's rectangle (Left, Top, Width, Height) is kept as the line's
 // bounding box grown by its width, so that damage covers what it drew.
@@ -51,6 +53,8 @@ class Line : public Control {
  private:
   // Keeps the control's rectangle around the line (damaging old and new).
   void UpdateBounds();
+  // The container's, or the screen's before the line is sited.
+  int TwipsPerPixel() const;
 
   float x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
   platform::OLE_COLOR border_color_ = 0x80000008u;

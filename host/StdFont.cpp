@@ -1,5 +1,6 @@
 #include "host/StdFont.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -62,7 +63,7 @@ void StdFont::SetName(const std::string& name) {
 }
 
 void StdFont::SetSize(double points) {
-  if (!(points >= 0)) Raise(kErrInvalidPropertyValue);  // negative or NaN
+  if (!(points >= 0) || !std::isfinite(points)) Raise(kErrInvalidPropertyValue);  // or NaN
   font_->SetSize(points);
 }
 
@@ -72,7 +73,7 @@ void StdFont::SetUnderline(bool underline) { font_->SetUnderline(underline); }
 void StdFont::SetStrikethrough(bool strikethrough) { font_->SetStrikethrough(strikethrough); }
 
 void StdFont::SetWeight(int weight) {
-  if (weight < 0) Raise(kErrInvalidPropertyValue);
+  if (weight < 0 || weight > kMaxWeight) Raise(kErrInvalidPropertyValue);
   font_->SetWeight(weight);
 }
 

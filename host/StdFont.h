@@ -7,7 +7,8 @@
 // Late-bound members (class "Font", answers IID_IFontDisp): Name (String),
 // Size (Double, points), Bold, Italic, Underline, Strikethrough (Boolean),
 // Weight, Charset (Integer). Bold and Weight stay consistent (bold is 700).
-// An empty name or a negative size raises 380.
+// An empty name, a size that is negative or not finite, a weight outside
+// 0..kMaxWeight or a charset outside 0..255 raises 380 and changes nothing.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,9 @@ namespace vitrelle::host {
 
 class StdFont : public Object {
  public:
+  // The heaviest weight (a form file holds no heavier one).
+  static constexpr int kMaxWeight = 1000;
+
   // A new font (on the current desktop) with the description; the default is
   // MS Sans Serif 8.25.
   static platform::Ref<StdFont> Create(const platform::FontDesc& desc = {});

@@ -148,9 +148,10 @@ Variant ValueCodec::FontFromJson(const Json& j, const std::string& path) {
   desc.weight = desc.bold ? 700 : 400;
   if (j.contains("Weight")) {
     const Json& w = j["Weight"];
-    if (!w.is_number_integer() || w.get<std::int64_t>() < 0 || w.get<std::int64_t>() > 1000) {
-      FailAt(JoinPath(path, "Weight"),
-             fmt::format("expected an integer from 0 to 1000, got {}", w.dump()));
+    if (!w.is_number_integer() || w.get<std::int64_t>() < 0 ||
+        w.get<std::int64_t>() > StdFont::kMaxWeight) {
+      FailAt(JoinPath(path, "Weight"), fmt::format("expected an integer from 0 to {}, got {}",
+                                                   StdFont::kMaxWeight, w.dump()));
     }
     desc.weight = static_cast<int>(w.get<std::int64_t>());
     if (!bold_given) desc.bold = desc.weight >= 600;

@@ -1,8 +1,11 @@
 // Line: pixels at the converted end points (end point excluded, halves to
-// even, at two resolutions), width and styles, validation, repainting what a
-// move uncovers, and control arrays of lines.
+// even, at two resolutions), width and styles, validation (end points that
+// overflow included), repainting what a move uncovers, and control arrays of
+// lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,42 @@ TEST_F(LineOnForm, BadValuesRaise380) {
   }
   EXPECT_EQ(line.BorderWidth(), 1);
   EXPECT_EQ(line.BorderStyle(), 1);
+}
+
+// An end point past what a control's rectangle can hold, or not a number at
+// all, overflows before anything is stored: the line keeps its end points and
+// its rectangle. So does a pen that would push the rectangle past the range.
+TEST_F(LineOnForm, EndPointsPastTheRangeOfAPositionOverflow) {
+  Line& line = AddLine(form(), 0, 0, 100, 100);
+  auto box = [&line] {
+    return std::vector<int>{line.Left(), line.Top(), line.Width(), line.Height()};
+  };
+  const std::vector<int> before = box();
+  struct Case {
+    const char* property;
+    Variant value;
+  };
+  const Case cases[] = {
+      {"X1", Variant::Single(3e9f)},
+      {"Y1", Variant::Single(-3e9f)},
+      {"X2", Variant::Double(std::numeric_limits<double>::infinity())},
+      {"Y2", Variant::Double(std::nan(""))},
+  };
+  for (const Case& c : cases) {
+    try {
+      line.Set(c.property, c.value);
+      ADD_FAILURE() << c.property << " accepted " << c.value.ToTrace();
+    } catch (const HostError& e) {
+      EXPECT_EQ(e.Number(), kErrOverflow) << c.property;
+    }
+  }
+  line.Set("X2", Variant::Single(2147483000.0f));
+  EXPECT_THROW(line.Set("BorderWidth", Variant::Integer(8192)), HostError);
+  EXPECT_EQ(line.BorderWidth(), 1);
+  line.Set("X2", Variant::Single(100));
+  EXPECT_EQ((std::vector<float>{line.X1(), line.Y1(), line.X2(), line.Y2()}),
+            (std::vector<float>{0, 0, 100, 100}));
+  EXPECT_EQ(box(), before);
 }
 
 TEST_F(LineOnForm, LinesOfOneNameFormAControlArray) {

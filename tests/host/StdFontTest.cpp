@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,9 @@ TEST_F(StdFontTest, RefusesInvalidValues) {
       {"Name", Variant::String(""), kErrInvalidPropertyValue},
       {"Size", Variant::Double(-1), kErrInvalidPropertyValue},
       {"Size", Variant::String("big"), kErrTypeMismatch},
+      {"Size", Variant::Double(std::numeric_limits<double>::infinity()), kErrInvalidPropertyValue},
       {"Weight", Variant::Long(70000), kErrOverflow},
+      {"Weight", Variant::Integer(1001), kErrInvalidPropertyValue},
       {"Charset", Variant::Integer(256), kErrInvalidPropertyValue},
       {"Height", Variant::Integer(1), kErrObjectDoesntSupport},
   };
@@ -84,6 +87,7 @@ TEST_F(StdFontTest, RefusesInvalidValues) {
   }
   EXPECT_EQ(font_->Name(), "MS Sans Serif");
   EXPECT_EQ(font_->Size(), 8.25);
+  EXPECT_EQ(font_->Weight(), 400);
 }
 
 TEST_F(StdFontTest, HoldersShareOneFontAndCloneIsIndependent) {
