@@ -122,7 +122,7 @@ void BM_TransparentRefresh(benchmark::State& state) {
   double refresh_ns = 0, copy_ns = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) check.Refresh();
+    for (int i = 0; i < kBatch; ++i) check.Cycle().Refresh();
     refresh_ns += Ns(Clock::now() - t0);
     copy_ns += bench.CopyNs(kBatch);
   }
@@ -177,7 +177,7 @@ void BM_PicturesAfterRefreshes(benchmark::State& state) {
   double copy_ns = 0, refresh_ns = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    for (int i = 0; i < kRefreshes; ++i) check.Refresh();
+    for (int i = 0; i < kRefreshes; ++i) check.Cycle().Refresh();
     refresh_ns += Ns(Clock::now() - t0);
     copy_ns += bench.CopyNs(kRefreshes);
   }

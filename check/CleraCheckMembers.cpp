@@ -1,78 +1,89 @@
-// The published members of CleraCheck (its default interface _CleraCheck and
-// its event interface __CleraCheck), in published order.
+// CleraCheck's own property rows, its published interface (_CleraCheck and
+// its events __CleraCheck) in published order, and its saved order.
 #include "check/CleraCheck.h"
 #include "core/ClassIds.h"
-#include "core/SharedMembers.h"
+#include "core/HelpStrings.h"
+#include "core/PublishedInterface.h"
+#include "host/Ambient.h"
 
 namespace vitrelle::check {
 
-using core::BooleanType;
-using core::EnumType;
-using core::IntegerType;
-using core::LongType;
-using core::SharedMember;
-using core::StringType;
-using host::EventMember;
-using host::Param;
-using host::PropertyDispId;
+using core::Saved;
+using core::SharedEvent;
+using core::SharedProperty;
+using host::Variant;
 
 namespace {
 
-std::vector<Param> KeyCodeShift() {
-  return {{"KeyCode", IntegerType(), true}, {"Shift", IntegerType(), true}};
-}
-std::vector<Param> MouseArgs() {
-  return {{"Button", IntegerType(), true},
-          {"Shift", IntegerType(), true},
-          {"X", core::SingleType(), true},
-          {"Y", core::SingleType(), true}};
-}
+struct OwnRows {
+  // Stored forms rely on the checked state's two spellings: written as
+  // "value", read as "Value" (the bag matches keys without regard to case).
+  core::PropertyRow value = core::Property<CleraCheck>(
+      "Value", host::IntegerType(), &CleraCheck::Value, &CleraCheck::SetValue,
+      Saved("Value", Variant::Integer(0)).WrittenAs("value"));
+  core::PropertyRow caption = core::Property<CleraCheck>(
+      "Caption", host::StringType(), &CleraCheck::Caption, &CleraCheck::SetCaption,
+      Saved("Caption",
+            [](core::CleraControl& c) { return Variant::String(c.Ambient().DisplayName()); }),
+      host::kFlagNone, core::help::kCaption);
+  core::PropertyRow alignment = core::Property<CleraCheck>(
+      "Alignment", host::EnumType("AlignConstants"), &CleraCheck::Alignment,
+      &CleraCheck::SetAlignment, Saved("Alignment", Variant::Long(0)), host::kFlagNone,
+      core::help::kAlignment);
+};
 
-host::MemberTable BuildMembers() {
-  host::MemberTable t("CleraCheck", core::kIidCleraCheck);
-  t.Add(host::Prop<CleraCheck>("Value", PropertyDispId(17), IntegerType(), &CleraCheck::Value,
-                               &CleraCheck::SetValue));
-  t.Add(host::ReadOnlyProp<CleraCheck>("hwnd", PropertyDispId(19), LongType(), &CleraCheck::hwnd,
-                                       host::kFlagNonBrowsable));
-  t.Add(SharedMember<CleraCheck>("Enabled", 18));
-  t.Add(host::Prop<CleraCheck>("Caption", PropertyDispId(16), StringType(), &CleraCheck::Caption,
-                               &CleraCheck::SetCaption, host::kFlagNone, core::help::kCaption));
-  t.Add(host::Prop<CleraCheck>("BackStyle", PropertyDispId(15), EnumType("BackStyleConstants"),
-                               &CleraCheck::BackStyle, &CleraCheck::SetBackStyle, host::kFlagNone,
-                               core::help::kBackStyle));
-  t.Add(SharedMember<CleraCheck>("Appearance", 14));
-  t.Add(host::Prop<CleraCheck>("Alignment", PropertyDispId(13), EnumType("AlignConstants"),
-                               &CleraCheck::Alignment, &CleraCheck::SetAlignment, host::kFlagNone,
-                               core::help::kAlignment));
-  t.Add(SharedMember<CleraCheck>("BackColor", 12));
-  t.Add(SharedMember<CleraCheck>("ForeColor", 11));
-  t.Add(SharedMember<CleraCheck>("Font", 10));
-  t.Add(SharedMember<CleraCheck>("FontUnderline", 9));
-  t.Add(SharedMember<CleraCheck>("FontTransparent", 8));
-  t.Add(SharedMember<CleraCheck>("FontStrikethru", 7));
-  t.Add(SharedMember<CleraCheck>("FontSize", 6));
-  t.Add(SharedMember<CleraCheck>("FontName", 5));
-  t.Add(SharedMember<CleraCheck>("FontItalic", 4));
-  t.Add(SharedMember<CleraCheck>("FontBold", 3));
-  t.Add(SharedMember<CleraCheck>("MouseIcon", 2));
-  t.Add(SharedMember<CleraCheck>("MousePointer", 1));
-  t.Add(host::Method<CleraCheck>("Refresh", host::MethodDispId(54), &CleraCheck::Refresh));
-
-  t.AddEvent(EventMember{"Click", 1, {}});
-  t.AddEvent(EventMember{"KeyDown", 2, KeyCodeShift()});
-  t.AddEvent(EventMember{"KeyPress", 3, {{"KeyAscii", IntegerType(), true}}});
-  t.AddEvent(EventMember{"KeyUp", 4, KeyCodeShift()});
-  t.AddEvent(EventMember{"MouseDown", 5, MouseArgs()});
-  t.AddEvent(EventMember{"MouseMove", 6, MouseArgs()});
-  t.AddEvent(EventMember{"MouseUp", 7, MouseArgs()});
-  return t;
+const OwnRows& Rows() {
+  static const OwnRows rows;
+  return rows;
 }
 
 }  // namespace
 
 const host::MemberTable& CleraCheck::Members() const {
-  static const host::MemberTable members = BuildMembers();
+  using core::MethodAt;
+  using core::PropertyAt;
+  static const host::MemberTable members = core::PublishedInterface(
+      "CleraCheck", core::kIidCleraCheck,
+      {SharedEvent::kClick, SharedEvent::kKeyDown, SharedEvent::kKeyPress, SharedEvent::kKeyUp,
+       SharedEvent::kMouseDown, SharedEvent::kMouseMove, SharedEvent::kMouseUp},
+      PropertyAt<17>(Rows().value),
+      PropertyAt<19>(SharedProperty::kHwnd).AddFlags(host::kFlagNonBrowsable),
+      PropertyAt<18>(SharedProperty::kEnabled), PropertyAt<16>(Rows().caption),
+      PropertyAt<15>(SharedProperty::kBackStyle), PropertyAt<14>(SharedProperty::kAppearance),
+      PropertyAt<13>(Rows().alignment), PropertyAt<12>(SharedProperty::kBackColor),
+      PropertyAt<11>(SharedProperty::kForeColor), PropertyAt<10>(SharedProperty::kFont),
+      PropertyAt<9>(SharedProperty::kFontUnderline),
+      PropertyAt<8>(SharedProperty::kFontTransparent),
+      PropertyAt<7>(SharedProperty::kFontStrikethru), PropertyAt<6>(SharedProperty::kFontSize),
+      PropertyAt<5>(SharedProperty::kFontName), PropertyAt<4>(SharedProperty::kFontItalic),
+      PropertyAt<3>(SharedProperty::kFontBold), PropertyAt<2>(SharedProperty::kMouseIcon),
+      PropertyAt<1>(SharedProperty::kMousePointer), MethodAt<54>(core::SharedMethod::kRefresh));
   return members;
+}
+
+// Stored forms rely on this order: it is the order the properties are
+// written in and read back (each read through the property's write).
+const core::SavedOrder& CleraCheck::SavedProperties() const {
+  static const core::SavedOrder order{
+      SharedProperty::kEnabled,
+      Rows().caption,
+      Rows().value,
+      SharedProperty::kAppearance,
+      Rows().alignment,
+      SharedProperty::kBackStyle,
+      SharedProperty::kBackColor,
+      SharedProperty::kForeColor,
+      SharedProperty::kFontUnderline,
+      SharedProperty::kFontTransparent,
+      SharedProperty::kFontStrikethru,
+      SharedProperty::kFontSize,
+      SharedProperty::kFontName,
+      SharedProperty::kFontItalic,
+      SharedProperty::kFontBold,
+      SharedProperty::kMouseIcon,
+      SharedProperty::kMousePointer,
+  };
+  return order;
 }
 
 }  // namespace vitrelle::check

@@ -1,5 +1,6 @@
 #include "core/AppearanceProperties.h"
 
+#include "host/Ambient.h"
 #include "host/ControlLook.h"
 #include "host/HostError.h"
 #include "host/Label.h"
@@ -35,9 +36,12 @@ void AppearanceProperties::RelayoutIf(FontShortcut which) {
 
 void AppearanceProperties::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  parts_.surface->host::Control::SetEnabled(enabled);
-  if (parts_.glyph.set_enabled) parts_.glyph.set_enabled(enabled);
-  parts_.caption->SetEnabled(enabled);
+  if (parts_.surface_enabled == SurfaceEnabled::kAlways || parts_.surface->Ambient().UserMode()) {
+    parts_.surface->SetEnabled(enabled);
+  }
+  if (parts_.glyph) parts_.glyph->SetEnabled(enabled);
+  if (parts_.caption) parts_.caption->SetEnabled(enabled);
+  if (parts_.after_enabled) parts_.after_enabled();
   Notify("Enabled");
 }
 
@@ -46,7 +50,7 @@ std::int32_t AppearanceProperties::Appearance() const { return parts_.surface->A
 void AppearanceProperties::SetAppearance(std::int32_t appearance) {
   const std::int16_t narrow = host::NarrowToInteger(static_cast<std::int64_t>(appearance));
   parts_.surface->SetAppearance(narrow);
-  if (parts_.glyph.set_appearance) parts_.glyph.set_appearance(narrow);
+  if (parts_.glyph) parts_.glyph->SetAppearance(narrow);
   Notify("Appearance");
 }
 
@@ -54,7 +58,7 @@ void AppearanceProperties::SetBackColor(platform::OLE_COLOR color) {
   RequireValidColor(color);
   back_color_ = color;
   parts_.surface->SetBackColor(color);
-  parts_.caption->SetBackColor(color);
+  if (parts_.caption) parts_.caption->SetBackColor(color);
   Notify("BackColor");
 }
 
@@ -62,7 +66,7 @@ void AppearanceProperties::SetForeColor(platform::OLE_COLOR color) {
   RequireValidColor(color);
   fore_color_ = color;
   parts_.surface->SetForeColor(color);
-  parts_.caption->SetForeColor(color);
+  if (parts_.caption) parts_.caption->SetForeColor(color);
   Notify("ForeColor");
 }
 
@@ -70,7 +74,7 @@ host::StdFontRef AppearanceProperties::Font() const { return parts_.surface->Fon
 
 void AppearanceProperties::SetFont(host::StdFontRef font) {
   parts_.surface->SetFont(font);
-  parts_.caption->SetFont(font);
+  if (parts_.caption) parts_.caption->SetFont(font);
   RelayoutIf(kFontObject);
   Notify("Font");
 }
@@ -78,7 +82,7 @@ void AppearanceProperties::SetFont(host::StdFontRef font) {
 bool AppearanceProperties::FontUnderline() const { return Font()->Underline(); }
 void AppearanceProperties::SetFontUnderline(bool v) {
   Font()->SetUnderline(v);
-  parts_.caption->SetFontUnderline(v);
+  if (parts_.caption) parts_.caption->SetFontUnderline(v);
   RelayoutIf(kFontUnderline);
   Notify("FontUnderline");
 }
@@ -92,7 +96,7 @@ void AppearanceProperties::SetFontTransparent(bool v) {
 bool AppearanceProperties::FontStrikethru() const { return Font()->Strikethrough(); }
 void AppearanceProperties::SetFontStrikethru(bool v) {
   Font()->SetStrikethrough(v);
-  parts_.caption->SetFontStrikethru(v);
+  if (parts_.caption) parts_.caption->SetFontStrikethru(v);
   RelayoutIf(kFontStrikethru);
   Notify("FontStrikethru");
 }
@@ -106,7 +110,7 @@ void AppearanceProperties::SetFontSize(float points) {
   } catch (const host::HostError&) {
   }
   try {
-    parts_.caption->SetFontSize(points);
+    if (parts_.caption) parts_.caption->SetFontSize(points);
   } catch (const host::HostError&) {
   }
   try {
@@ -123,7 +127,7 @@ void AppearanceProperties::SetFontName(const std::string& name) {
   } catch (const host::HostError&) {
   }
   try {
-    parts_.caption->SetFontName(name);
+    if (parts_.caption) parts_.caption->SetFontName(name);
   } catch (const host::HostError&) {
   }
   try {
@@ -136,7 +140,7 @@ void AppearanceProperties::SetFontName(const std::string& name) {
 bool AppearanceProperties::FontItalic() const { return Font()->Italic(); }
 void AppearanceProperties::SetFontItalic(bool v) {
   Font()->SetItalic(v);
-  parts_.caption->SetFontItalic(v);
+  if (parts_.caption) parts_.caption->SetFontItalic(v);
   RelayoutIf(kFontItalic);
   Notify("FontItalic");
 }
@@ -144,23 +148,39 @@ void AppearanceProperties::SetFontItalic(bool v) {
 bool AppearanceProperties::FontBold() const { return Font()->Bold(); }
 void AppearanceProperties::SetFontBold(bool v) {
   Font()->SetBold(v);
-  parts_.caption->SetFontBold(v);
+  if (parts_.caption) parts_.caption->SetFontBold(v);
   RelayoutIf(kFontBold);
   Notify("FontBold");
 }
 
-host::StdPictureRef AppearanceProperties::MouseIcon() const { return parts_.caption->MouseIcon(); }
+bool AppearanceProperties::PointerOnSurface() const {
+  return parts_.pointer_on == PointerOn::kSurface || !parts_.caption;
+}
+
+host::StdPictureRef AppearanceProperties::MouseIcon() const {
+  return PointerOnSurface() ? parts_.surface->MouseIcon() : parts_.caption->MouseIcon();
+}
 void AppearanceProperties::SetMouseIcon(host::StdPictureRef icon) {
-  parts_.caption->SetMouseIcon(icon);
-  if (parts_.glyph.set_mouse_icon) parts_.glyph.set_mouse_icon(icon);
+  if (PointerOnSurface()) {
+    parts_.surface->SetMouseIcon(icon);
+  } else {
+    parts_.caption->SetMouseIcon(icon);
+    if (parts_.glyph) parts_.glyph->SetMouseIcon(icon);
+  }
   Notify("MouseIcon");
 }
 
-std::int32_t AppearanceProperties::MousePointer() const { return parts_.caption->MousePointer(); }
+std::int32_t AppearanceProperties::MousePointer() const {
+  return PointerOnSurface() ? parts_.surface->MousePointer() : parts_.caption->MousePointer();
+}
 void AppearanceProperties::SetMousePointer(std::int32_t pointer) {
-  parts_.caption->SetMousePointer(host::NarrowToInteger(static_cast<std::int64_t>(pointer)));
-  if (parts_.glyph.set_mouse_pointer) {
-    parts_.glyph.set_mouse_pointer(host::NarrowToInteger(static_cast<std::int64_t>(pointer)));
+  if (PointerOnSurface()) {
+    parts_.surface->SetMousePointer(host::NarrowToInteger(static_cast<std::int64_t>(pointer)));
+  } else {
+    parts_.caption->SetMousePointer(host::NarrowToInteger(static_cast<std::int64_t>(pointer)));
+    if (parts_.glyph) {
+      parts_.glyph->SetMousePointer(host::NarrowToInteger(static_cast<std::int64_t>(pointer)));
+    }
   }
   Notify("MousePointer");
 }

@@ -1,10 +1,10 @@
 // The appearance properties the controls share: Enabled, Appearance, the two
 // colours, the font and its seven shortcuts, MouseIcon and MousePointer.
 //
-// One instance per control. It holds the three fields (Enabled, BackColor,
-// ForeColor) and passes everything else to the surface, the caption label
-// and the control's glyph (the box of a check box, the option glyph of an
-// option button), in the order each write lists. Every write ends with one
+// One instance per control (CleraControl holds it). It holds the three
+// fields (Enabled, BackColor, ForeColor) and passes everything else to the
+// surface, the caption label and the control's glyph (Glyph.h), in the order
+// each write lists. Every write ends with one
 // change notification under the property's name, sent after every part was
 // updated and also when the value did not change; reads never notify. A
 // write checks its value before it changes anything (a colour the desktop
@@ -13,14 +13,17 @@
 // changes nothing and sends no notification. FontSize and FontName ignore
 // the errors of their steps instead.
 //
-// Where the controls differ, the control says so in AppearanceParts: which
-// glyph it has, and which font shortcuts run its layout.
+// Where the controls differ, the control says so in AppearanceParts: whether
+// it has a caption label and a glyph, where its pointer lives, whether
+// Enabled reaches the surface at design time, and which font shortcuts run
+// its layout. A missing caption or glyph is skipped.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "core/Glyph.h"
 #include "host/StdFont.h"
 #include "host/StdPicture.h"
 #include "platform/Types.h"
@@ -44,21 +47,26 @@ enum FontShortcut : std::uint32_t {
   kFontBold = 1 << 7,
 };
 
-// The control's glyph, as the shared properties reach it.
-struct GlyphPart {
-  std::function<void(bool)> set_enabled;
-  std::function<void(std::int16_t)> set_appearance;
-  std::function<void(host::StdPictureRef)> set_mouse_icon;
-  std::function<void(std::int16_t)> set_mouse_pointer;
-};
+// Where the control keeps MousePointer and MouseIcon: on its caption label
+// (and glyph), or on its surface.
+enum class PointerOn { kCaption, kSurface };
+// Whether Enabled reaches the surface always, or at run time only.
+enum class SurfaceEnabled { kAlways, kAtRunTime };
 
 struct AppearanceParts {
   host::UserControl* surface = nullptr;
+  // The caption label, or null for a control without one.
   host::Label* caption = nullptr;
-  GlyphPart glyph;
+  // The glyph, or null for a control without one.
+  Glyph* glyph = nullptr;
+  PointerOn pointer_on = PointerOn::kCaption;
+  SurfaceEnabled surface_enabled = SurfaceEnabled::kAlways;
   // The control's layout, and the writes that run it.
   std::function<void()> relayout;
   std::uint32_t relayout_on = 0;
+  // The control's own step at the end of an Enabled write, before the
+  // notification (a layout that draws a disabled look), or empty.
+  std::function<void()> after_enabled;
 };
 
 class AppearanceProperties {
@@ -104,6 +112,7 @@ class AppearanceProperties {
 
  private:
   void RelayoutIf(FontShortcut which);
+  bool PointerOnSurface() const;
   void Notify(const char* property);
 
   AppearanceParts parts_;

@@ -18,8 +18,6 @@ using host::UserControl;
 
 namespace {
 
-// Raises the library-wide CaptureInProgress flag for the time of one capture
-// and clears it on every way out, the error path included.
 // Holds a re-entrancy guard raised for as long as it lives, so that an error
 // passing through does not leave it raised: a guard stuck at true would keep
 // the control from ever refreshing again.
@@ -34,6 +32,8 @@ class BusyGuard {
   bool& flag_;
 };
 
+// Raises the library-wide CaptureInProgress flag for the time of one capture
+// and clears it on every way out, the error path included.
 class CaptureFlag {
  public:
   explicit CaptureFlag(bool raises) : raises_(raises) {
@@ -52,8 +52,8 @@ class CaptureFlag {
 }  // namespace
 
 RefreshCycle::RefreshCycle(UserControl& control, RefreshTraits traits,
-                           std::function<std::int32_t()> back_style)
-    : control_(control), traits_(std::move(traits)), back_style_(std::move(back_style)) {}
+                           const BackStyleConstants& back_style)
+    : control_(control), traits_(std::move(traits)), back_style_(back_style) {}
 
 RefreshCycle::~RefreshCycle() {
   if (my_parent_ && activate_connection_) my_parent_->Disconnect(activate_connection_);
@@ -68,14 +68,14 @@ void RefreshCycle::SetTimers(host::Timer* timer1, host::Timer* timer2) {
 
 bool RefreshCycle::UserMode() const { return control_.Ambient().UserMode(); }
 
-bool RefreshCycle::BackStyleTransparent() const { return back_style_() == 0; }
+bool RefreshCycle::BackStyleTransparent() const { return back_style_ == kTransparent; }
 
 void RefreshCycle::Refresh() {
   if (!UserMode()) return;
   if (!BackStyleTransparent()) {
     // No capture: the surface turns opaque and repaints at once. A picture
     // left by an earlier capture stays.
-    control_.SetBackStyle(1);
+    control_.SetBackStyle(static_cast<std::int16_t>(kOpaque));
     control_.Refresh();
     return;
   }

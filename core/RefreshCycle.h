@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Enumerations.h"
 #include "host/StdPicture.h"
 
 namespace vitrelle::host {
@@ -51,9 +52,10 @@ class RefreshCycle {
   static constexpr int kDelayedRefreshMs = 50;
   static constexpr int kFocusDelayMs = 100;
 
-  // back_style reads the control's BackStyle property (its field).
+  // back_style is the control's BackStyle field, which the cycle reads
+  // (Transparent asks for the capture; any other value is opaque).
   RefreshCycle(host::UserControl& control, RefreshTraits traits,
-               std::function<std::int32_t()> back_style);
+               const BackStyleConstants& back_style);
   ~RefreshCycle();
   RefreshCycle(const RefreshCycle&) = delete;
   RefreshCycle& operator=(const RefreshCycle&) = delete;
@@ -68,8 +70,8 @@ class RefreshCycle {
   // error the control is shown again and the flag cleared before the error
   // goes on.
   void Refresh();
-  // Guarded by RefreshBusy: SetTransparent(BackStyle is Transparent). An
-  // error coming through leaves RefreshBusy set.
+  // Guarded by RefreshBusy: SetTransparent(BackStyle is Transparent). The
+  // guard comes down on every way out, an error passing through included.
   void RefreshIfTransparent();
   // False drops the picture; true refreshes unless already transparent.
   void SetTransparent(bool state);
@@ -83,7 +85,9 @@ class RefreshCycle {
   void AttachParent();
   host::Form* MyParent() const { return my_parent_; }
 
-  // The Activate handler of MyParent.
+  // The Activate handler of MyParent: the immediate refresh (guarded by
+  // ActivateBusy, which comes down on every way out) unless the container is
+  // a CleraFrame, then Timer1 as the row says.
   void OnParentActivate();
   void OnTimer1();
   void OnTimer2();
@@ -107,7 +111,7 @@ class RefreshCycle {
 
   host::UserControl& control_;
   RefreshTraits traits_;
-  std::function<std::int32_t()> back_style_;
+  const BackStyleConstants& back_style_;
   host::Timer* timer1_ = nullptr;
   host::Timer* timer2_ = nullptr;
 

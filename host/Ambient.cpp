@@ -80,12 +80,10 @@ platform::OLE_COLOR Ambient::ForeColor() const {
 const MemberTable& Ambient::Members() const {
   static const MemberTable table = [] {
     MemberTable t("AmbientProperties");
-    t.Add(ReadOnlyProp<Ambient>("UserMode", DISPID_UNKNOWN, TypeRef{VarType::kBoolean, ""},
-                                &Ambient::UserMode));
-    t.Add(ReadOnlyProp<Ambient>("DisplayName", DISPID_UNKNOWN, TypeRef{VarType::kString, ""},
-                                &Ambient::DisplayName));
-    t.Add(ReadOnlyProp<Ambient>("Font", DISPID_UNKNOWN, TypeRef{VarType::kObject, "Font"},
-                                &Ambient::Font));
+    t.Add(ReadOnlyProp<Ambient>("UserMode", DISPID_UNKNOWN, BooleanType(), &Ambient::UserMode));
+    t.Add(
+        ReadOnlyProp<Ambient>("DisplayName", DISPID_UNKNOWN, StringType(), &Ambient::DisplayName));
+    t.Add(ReadOnlyProp<Ambient>("Font", DISPID_UNKNOWN, FontType(), &Ambient::Font));
     t.Add(ReadOnlyProp<Ambient>("BackColor", DISPID_UNKNOWN, OleColorType(), &Ambient::BackColor));
     t.Add(ReadOnlyProp<Ambient>("ForeColor", DISPID_UNKNOWN, OleColorType(), &Ambient::ForeColor));
     return t;

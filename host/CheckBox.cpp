@@ -10,15 +10,13 @@ namespace {
 const MemberTable& CheckBoxMembers() {
   static const MemberTable table = [] {
     using C = CheckBox;
-    const TypeRef kInt{VarType::kInteger, {}};
     MemberTable t("CheckBox");
-    t.Add(Prop<C>("Value", DISPID_VALUE, TypeRef{VarType::kInteger, "CheckBoxConstants"}, &C::Value,
-                  &C::SetValue, kFlagDefault));
+    t.Add(Prop<C>("Value", DISPID_VALUE, EnumType("CheckBoxConstants", VarType::kInteger),
+                  &C::Value, &C::SetValue, kFlagDefault));
     t.Add(Prop<C>(
-        "Caption", DISPID_UNKNOWN, TypeRef{VarType::kString, {}}, [](C& c) { return c.Caption(); },
-        &C::SetCaption));
-    t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, kInt, &C::Alignment, &C::SetAlignment));
-    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, kInt, &C::Appearance, &C::SetAppearance));
+        "Caption", DISPID_UNKNOWN, StringType(), [](C& c) { return c.Caption(); }, &C::SetCaption));
+    t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, IntegerType(), &C::Alignment, &C::SetAlignment));
+    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, IntegerType(), &C::Appearance, &C::SetAppearance));
     C::AddLookMembers(t);
     t.AddEvent({"Click", DISPID_UNKNOWN, {}});
     C::AddFocusEvents(t);

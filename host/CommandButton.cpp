@@ -14,16 +14,13 @@ namespace {
 const MemberTable& CommandButtonMembers() {
   static const MemberTable table = [] {
     using C = CommandButton;
-    const TypeRef kBool{VarType::kBoolean, {}};
     MemberTable t("CommandButton");
-    t.Add(Prop<C>("Value", DISPID_VALUE, kBool, &C::Value, &C::SetValue, kFlagDefault));
+    t.Add(Prop<C>("Value", DISPID_VALUE, BooleanType(), &C::Value, &C::SetValue, kFlagDefault));
     t.Add(Prop<C>(
-        "Caption", DISPID_UNKNOWN, TypeRef{VarType::kString, {}}, [](C& c) { return c.Caption(); },
-        &C::SetCaption));
-    t.Add(Prop<C>("Default", DISPID_UNKNOWN, kBool, &C::Default, &C::SetDefault));
-    t.Add(Prop<C>("Cancel", DISPID_UNKNOWN, kBool, &C::Cancel, &C::SetCancel));
-    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, TypeRef{VarType::kInteger, {}}, &C::Appearance,
-                  &C::SetAppearance));
+        "Caption", DISPID_UNKNOWN, StringType(), [](C& c) { return c.Caption(); }, &C::SetCaption));
+    t.Add(Prop<C>("Default", DISPID_UNKNOWN, BooleanType(), &C::Default, &C::SetDefault));
+    t.Add(Prop<C>("Cancel", DISPID_UNKNOWN, BooleanType(), &C::Cancel, &C::SetCancel));
+    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, IntegerType(), &C::Appearance, &C::SetAppearance));
     C::AddBackColorMember(t);
     C::AddFontMembers(t);
     C::AddPointerMembers(t);

@@ -157,7 +157,7 @@ int TwipsFrom(const Variant& v) { return NarrowToLong(RoundHalfEven(v.ToDouble()
 Member IntProperty(std::string name, int (Control::*get)() const, void (Control::*set)(int)) {
   Member m;
   m.name = std::move(name);
-  m.type = TypeRef{VarType::kSingle, ""};
+  m.type = SingleType();
   m.get = [get](Object& o) { return Variant::Single(static_cast<float>((Self(o).*get)())); };
   m.put = [set](Object& o, const Variant& v) { (Self(o).*set)(TwipsFrom(v)); };
   return m;
@@ -167,7 +167,7 @@ Member BoolProperty(std::string name, bool (Control::*get)() const,
                     std::function<void(Control&, bool)> set) {
   Member m;
   m.name = std::move(name);
-  m.type = TypeRef{VarType::kBoolean, ""};
+  m.type = BooleanType();
   m.get = [get](Object& o) { return Variant::Boolean((Self(o).*get)()); };
   m.put = [set](Object& o, const Variant& v) { set(Self(o), v.ToBool()); };
   return m;
@@ -195,10 +195,10 @@ Member Method(std::string name, std::function<void(Control&, std::vector<Variant
 
 MemberTable MakeCommonMembers() {
   MemberTable t("Control");
-  Member name = ReadOnly("Name", TypeRef{VarType::kString, ""},
-                         [](Control& c) { return Variant::String(c.Name()); });
+  Member name =
+      ReadOnly("Name", StringType(), [](Control& c) { return Variant::String(c.Name()); });
   t.Add(std::move(name));
-  t.Add(ReadOnly("Index", TypeRef{VarType::kInteger, ""}, [](Control& c) {
+  t.Add(ReadOnly("Index", IntegerType(), [](Control& c) {
     if (!c.Index()) Raise(kErrObjectNotAnArray);
     return Variant::Integer(NarrowToInteger(static_cast<std::int64_t>(*c.Index())));
   }));
@@ -210,24 +210,24 @@ MemberTable MakeCommonMembers() {
   t.Add(BoolProperty("Enabled", &Control::Enabled, [](Control& c, bool v) { c.SetEnabled(v); }));
   Member tab_index;
   tab_index.name = "TabIndex";
-  tab_index.type = TypeRef{VarType::kInteger, ""};
+  tab_index.type = IntegerType();
   tab_index.get = [](Object& o) {
     return Variant::Integer(static_cast<std::int16_t>(Self(o).TabIndex()));
   };
   tab_index.put = [](Object& o, const Variant& v) { Self(o).SetTabIndex(v.ToInteger()); };
   t.Add(std::move(tab_index));
   t.Add(BoolProperty("TabStop", &Control::TabStop, [](Control& c, bool v) { c.SetTabStop(v); }));
-  t.Add(ReadOnly("Container", TypeRef{VarType::kObject, "Object"}, [](Control& c) {
+  t.Add(ReadOnly("Container", ObjectType(), [](Control& c) {
     Container* container = c.ContainerOf();
     return Variant::Object(ObjectRef(container ? container->ContainerObject() : nullptr));
   }));
-  t.Add(ReadOnly("Parent", TypeRef{VarType::kObject, "Object"},
+  t.Add(ReadOnly("Parent", ObjectType(),
                  [](Control& c) { return Variant::Object(ObjectRef(c.FormOf())); }));
-  t.Add(ReadOnly("hWnd", TypeRef{VarType::kLong, ""},
+  t.Add(ReadOnly("hWnd", LongType(),
                  [](Control& c) { return Variant::Long(static_cast<std::int32_t>(c.hWnd())); }));
   Member tag;
   tag.name = "Tag";
-  tag.type = TypeRef{VarType::kString, ""};
+  tag.type = StringType();
   tag.get = [](Object& o) { return Variant::String(Self(o).Tag()); };
   tag.put = [](Object& o, const Variant& v) { Self(o).SetTag(v.ToString()); };
   t.Add(std::move(tag));
@@ -242,7 +242,7 @@ MemberTable MakeCommonMembers() {
   for (const char* p : {"Left", "Top", "Width", "Height"}) {
     Param param;
     param.name = p;
-    param.type = TypeRef{VarType::kSingle, ""};
+    param.type = SingleType();
     param.optional = std::string_view(p) != "Left";
     move.params.push_back(std::move(param));
   }

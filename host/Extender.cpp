@@ -85,47 +85,42 @@ Param MoveParam(std::string name, bool optional) {
 
 MemberTable MakeExtenderMembers() {
   MemberTable t("Extender");
-  const TypeRef kSingle{VarType::kSingle, ""};
-  const TypeRef kBool{VarType::kBoolean, ""};
-  const TypeRef kObject{VarType::kObject, "Object"};
   UserControl& (Extender::*control)() const = &Extender::Control;
   auto of = [control](Extender& e) -> UserControl& { return (e.*control)(); };
-  t.Add(ReadOnlyProp<Extender>("Name", DISPID_UNKNOWN, TypeRef{VarType::kString, ""},
-                               &Extender::Name));
-  t.Add(ReadOnlyProp<Extender>("Index", DISPID_UNKNOWN, TypeRef{VarType::kInteger, ""},
+  t.Add(ReadOnlyProp<Extender>("Name", DISPID_UNKNOWN, StringType(), &Extender::Name));
+  t.Add(ReadOnlyProp<Extender>("Index", DISPID_UNKNOWN, IntegerType(),
                                [](Extender& e) { return static_cast<std::int16_t>(e.Index()); }));
   t.Add(Prop<Extender>(
-      "Left", DISPID_UNKNOWN, kSingle, [of](Extender& e) { return of(e).Left(); },
+      "Left", DISPID_UNKNOWN, SingleType(), [of](Extender& e) { return of(e).Left(); },
       [of](Extender& e, int v) { of(e).SetLeft(v); }));
   t.Add(Prop<Extender>(
-      "Top", DISPID_UNKNOWN, kSingle, [of](Extender& e) { return of(e).Top(); },
+      "Top", DISPID_UNKNOWN, SingleType(), [of](Extender& e) { return of(e).Top(); },
       [of](Extender& e, int v) { of(e).SetTop(v); }));
   t.Add(Prop<Extender>(
-      "Width", DISPID_UNKNOWN, kSingle, [of](Extender& e) { return of(e).Width(); },
+      "Width", DISPID_UNKNOWN, SingleType(), [of](Extender& e) { return of(e).Width(); },
       [of](Extender& e, int v) { of(e).SetWidth(v); }));
   t.Add(Prop<Extender>(
-      "Height", DISPID_UNKNOWN, kSingle, [of](Extender& e) { return of(e).Height(); },
+      "Height", DISPID_UNKNOWN, SingleType(), [of](Extender& e) { return of(e).Height(); },
       [of](Extender& e, int v) { of(e).SetHeight(v); }));
-  t.Add(
-      Prop<Extender>("Visible", DISPID_UNKNOWN, kBool, &Extender::Visible, &Extender::SetVisible));
-  t.Add(
-      Prop<Extender>("Enabled", DISPID_UNKNOWN, kBool, &Extender::Enabled, &Extender::SetEnabled));
+  t.Add(Prop<Extender>("Visible", DISPID_UNKNOWN, BooleanType(), &Extender::Visible,
+                       &Extender::SetVisible));
+  t.Add(Prop<Extender>("Enabled", DISPID_UNKNOWN, BooleanType(), &Extender::Enabled,
+                       &Extender::SetEnabled));
   t.Add(Prop<Extender>(
-      "TabIndex", DISPID_UNKNOWN, TypeRef{VarType::kInteger, ""},
+      "TabIndex", DISPID_UNKNOWN, IntegerType(),
       [of](Extender& e) { return static_cast<std::int16_t>(of(e).TabIndex()); },
       [of](Extender& e, std::int16_t v) { of(e).SetTabIndex(v); }));
   t.Add(Prop<Extender>(
-      "TabStop", DISPID_UNKNOWN, kBool, [of](Extender& e) { return of(e).TabStop(); },
+      "TabStop", DISPID_UNKNOWN, BooleanType(), [of](Extender& e) { return of(e).TabStop(); },
       [of](Extender& e, bool v) { of(e).SetTabStop(v); }));
   t.Add(Prop<Extender>(
-      "Tag", DISPID_UNKNOWN, TypeRef{VarType::kString, ""},
-      [of](Extender& e) { return of(e).Tag(); },
+      "Tag", DISPID_UNKNOWN, StringType(), [of](Extender& e) { return of(e).Tag(); },
       [of](Extender& e, std::string v) { of(e).SetTag(std::move(v)); }));
-  t.Add(ReadOnlyProp<Extender>("Container", DISPID_UNKNOWN, kObject,
+  t.Add(ReadOnlyProp<Extender>("Container", DISPID_UNKNOWN, ObjectType(),
                                [](Extender& e) { return ObjectRef(e.ContainerObject()); }));
-  t.Add(ReadOnlyProp<Extender>("Parent", DISPID_UNKNOWN, kObject,
+  t.Add(ReadOnlyProp<Extender>("Parent", DISPID_UNKNOWN, ObjectType(),
                                [of](Extender& e) { return ObjectRef(of(e).FormOf()); }));
-  t.Add(ReadOnlyProp<Extender>("Object", DISPID_UNKNOWN, kObject,
+  t.Add(ReadOnlyProp<Extender>("Object", DISPID_UNKNOWN, ObjectType(),
                                [of](Extender& e) { return ObjectRef(&of(e)); }));
   t.Add(Method<Extender>("SetFocus", DISPID_UNKNOWN, [of](Extender& e) { of(e).SetFocus(); }));
   t.Add(Method<Extender>(

@@ -371,37 +371,32 @@ namespace {
 
 MemberTable MakeFormMembers() {
   MemberTable t("Form");
-  const TypeRef kString{VarType::kString, ""};
-  const TypeRef kSingle{VarType::kSingle, ""};
-  const TypeRef kBool{VarType::kBoolean, ""};
-  t.Add(ReadOnlyProp<Form>("Name", DISPID_UNKNOWN, kString, &Form::Name));
-  t.Add(Prop<Form>("Caption", DISPID_UNKNOWN, kString, &Form::Caption, &Form::SetCaption));
+  t.Add(ReadOnlyProp<Form>("Name", DISPID_UNKNOWN, StringType(), &Form::Name));
+  t.Add(Prop<Form>("Caption", DISPID_UNKNOWN, StringType(), &Form::Caption, &Form::SetCaption));
   t.Add(Prop<Form>("BackColor", DISPID_UNKNOWN, OleColorType(), &Form::BackColor,
                    &Form::SetBackColor));
-  t.Add(Prop<Form>("Picture", DISPID_UNKNOWN, TypeRef{VarType::kObject, "Picture"}, &Form::Picture,
-                   &Form::SetPicture));
-  t.Add(Prop<Form>("Font", DISPID_UNKNOWN, TypeRef{VarType::kObject, "Font"}, &Form::Font,
-                   &Form::SetFont, kFlagByRefPut));
-  t.Add(Prop<Form>("ClientWidth", DISPID_UNKNOWN, kSingle, &Form::ClientWidth,
+  t.Add(Prop<Form>("Picture", DISPID_UNKNOWN, PictureType(), &Form::Picture, &Form::SetPicture));
+  t.Add(Prop<Form>("Font", DISPID_UNKNOWN, FontType(), &Form::Font, &Form::SetFont, kFlagByRefPut));
+  t.Add(Prop<Form>("ClientWidth", DISPID_UNKNOWN, SingleType(), &Form::ClientWidth,
                    [](Form& f, int w) { f.SetClientSize(w, f.ClientHeight()); }));
-  t.Add(Prop<Form>("ClientHeight", DISPID_UNKNOWN, kSingle, &Form::ClientHeight,
+  t.Add(Prop<Form>("ClientHeight", DISPID_UNKNOWN, SingleType(), &Form::ClientHeight,
                    [](Form& f, int h) { f.SetClientSize(f.ClientWidth(), h); }));
-  t.Add(ReadOnlyProp<Form>("ScaleWidth", DISPID_UNKNOWN, kSingle, &Form::ClientWidth));
-  t.Add(ReadOnlyProp<Form>("ScaleHeight", DISPID_UNKNOWN, kSingle, &Form::ClientHeight));
-  t.Add(Prop<Form>("Left", DISPID_UNKNOWN, kSingle, &Form::Left,
+  t.Add(ReadOnlyProp<Form>("ScaleWidth", DISPID_UNKNOWN, SingleType(), &Form::ClientWidth));
+  t.Add(ReadOnlyProp<Form>("ScaleHeight", DISPID_UNKNOWN, SingleType(), &Form::ClientHeight));
+  t.Add(Prop<Form>("Left", DISPID_UNKNOWN, SingleType(), &Form::Left,
                    [](Form& f, int v) { f.SetPosition(v, f.Top()); }));
-  t.Add(Prop<Form>("Top", DISPID_UNKNOWN, kSingle, &Form::Top,
+  t.Add(Prop<Form>("Top", DISPID_UNKNOWN, SingleType(), &Form::Top,
                    [](Form& f, int v) { f.SetPosition(f.Left(), v); }));
-  t.Add(Prop<Form>("Visible", DISPID_UNKNOWN, kBool, &Form::Visible, [](Form& f, bool v) {
+  t.Add(Prop<Form>("Visible", DISPID_UNKNOWN, BooleanType(), &Form::Visible, [](Form& f, bool v) {
     if (v) {
       f.Show();
     } else {
       f.Hide();
     }
   }));
-  t.Add(ReadOnlyProp<Form>("ActiveControl", DISPID_UNKNOWN, TypeRef{VarType::kObject, "Object"},
+  t.Add(ReadOnlyProp<Form>("ActiveControl", DISPID_UNKNOWN, ObjectType(),
                            [](Form& f) { return ObjectRef(f.ActiveControl()); }));
-  t.Add(ReadOnlyProp<Form>("hWnd", DISPID_UNKNOWN, TypeRef{VarType::kLong, ""},
+  t.Add(ReadOnlyProp<Form>("hWnd", DISPID_UNKNOWN, LongType(),
                            [](Form& f) { return static_cast<std::int32_t>(f.hWnd()); }));
   Param modal = P("Modal", VarType::kInteger, false);
   modal.optional = true;

@@ -16,13 +16,13 @@ constexpr int kCaptionGap = 2;
 const MemberTable& FrameMembers() {
   static const MemberTable table = [] {
     using C = Frame;
-    const TypeRef kInt{VarType::kInteger, {}};
     MemberTable t("Frame");
     t.Add(Prop<C>(
-        "Caption", DISPID_VALUE, TypeRef{VarType::kString, {}}, [](C& c) { return c.Caption(); },
-        &C::SetCaption, kFlagDefault));
-    t.Add(Prop<C>("BorderStyle", DISPID_UNKNOWN, kInt, &C::BorderStyle, &C::SetBorderStyle));
-    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, kInt, &C::Appearance, &C::SetAppearance));
+        "Caption", DISPID_VALUE, StringType(), [](C& c) { return c.Caption(); }, &C::SetCaption,
+        kFlagDefault));
+    t.Add(
+        Prop<C>("BorderStyle", DISPID_UNKNOWN, IntegerType(), &C::BorderStyle, &C::SetBorderStyle));
+    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, IntegerType(), &C::Appearance, &C::SetAppearance));
     C::AddLookMembers(t);
     C::AddClickEvents(t);
     C::AddMouseEvents(t);

@@ -16,12 +16,11 @@ const MemberTable& ImageMembers() {
   static const MemberTable table = [] {
     using C = Image;
     MemberTable t("Image");
-    t.Add(Prop<C>("Picture", DISPID_VALUE, TypeRef{VarType::kObject, "Picture"}, &C::Picture,
-                  &C::SetPicture, kFlagDefault | kFlagByRefPut));
-    t.Add(Prop<C>("Stretch", DISPID_UNKNOWN, TypeRef{VarType::kBoolean, {}}, &C::Stretch,
-                  &C::SetStretch));
-    t.Add(Prop<C>("BorderStyle", DISPID_UNKNOWN, TypeRef{VarType::kInteger, {}}, &C::BorderStyle,
-                  &C::SetBorderStyle));
+    t.Add(Prop<C>("Picture", DISPID_VALUE, PictureType(), &C::Picture, &C::SetPicture,
+                  kFlagDefault | kFlagByRefPut));
+    t.Add(Prop<C>("Stretch", DISPID_UNKNOWN, BooleanType(), &C::Stretch, &C::SetStretch));
+    t.Add(
+        Prop<C>("BorderStyle", DISPID_UNKNOWN, IntegerType(), &C::BorderStyle, &C::SetBorderStyle));
     C::AddPointerMembers(t);
     C::AddToolTipMember(t);
     C::AddRefreshMethod(t);

@@ -114,11 +114,6 @@ int IntrinsicControl::ToPixels(double twips) const {
 
 namespace {
 
-const TypeRef kBool{VarType::kBoolean, {}};
-const TypeRef kInt{VarType::kInteger, {}};
-const TypeRef kString{VarType::kString, {}};
-const TypeRef kSingle{VarType::kSingle, {}};
-
 Param ByRef(std::string name, TypeRef type) {
   return Param{std::move(name), std::move(type), true};
 }
@@ -127,15 +122,15 @@ Param ByRef(std::string name, TypeRef type) {
 
 void IntrinsicControl::AddFontMembers(MemberTable& t) {
   using C = IntrinsicControl;
-  t.Add(Prop<C>("Font", DISPID_UNKNOWN, TypeRef{VarType::kObject, "Font"}, &C::Font, &C::SetFont,
-                kFlagByRefPut));
-  t.Add(Prop<C>("FontName", DISPID_UNKNOWN, kString, &C::FontName, &C::SetFontName));
-  t.Add(Prop<C>("FontSize", DISPID_UNKNOWN, kSingle, &C::FontSize, &C::SetFontSize));
-  t.Add(Prop<C>("FontBold", DISPID_UNKNOWN, kBool, &C::FontBold, &C::SetFontBold));
-  t.Add(Prop<C>("FontItalic", DISPID_UNKNOWN, kBool, &C::FontItalic, &C::SetFontItalic));
-  t.Add(Prop<C>("FontUnderline", DISPID_UNKNOWN, kBool, &C::FontUnderline, &C::SetFontUnderline));
-  t.Add(
-      Prop<C>("FontStrikethru", DISPID_UNKNOWN, kBool, &C::FontStrikethru, &C::SetFontStrikethru));
+  t.Add(Prop<C>("Font", DISPID_UNKNOWN, FontType(), &C::Font, &C::SetFont, kFlagByRefPut));
+  t.Add(Prop<C>("FontName", DISPID_UNKNOWN, StringType(), &C::FontName, &C::SetFontName));
+  t.Add(Prop<C>("FontSize", DISPID_UNKNOWN, SingleType(), &C::FontSize, &C::SetFontSize));
+  t.Add(Prop<C>("FontBold", DISPID_UNKNOWN, BooleanType(), &C::FontBold, &C::SetFontBold));
+  t.Add(Prop<C>("FontItalic", DISPID_UNKNOWN, BooleanType(), &C::FontItalic, &C::SetFontItalic));
+  t.Add(Prop<C>("FontUnderline", DISPID_UNKNOWN, BooleanType(), &C::FontUnderline,
+                &C::SetFontUnderline));
+  t.Add(Prop<C>("FontStrikethru", DISPID_UNKNOWN, BooleanType(), &C::FontStrikethru,
+                &C::SetFontStrikethru));
 }
 
 void IntrinsicControl::AddBackColorMember(MemberTable& t) {
@@ -150,16 +145,17 @@ void IntrinsicControl::AddForeColorMember(MemberTable& t) {
 
 void IntrinsicControl::AddPointerMembers(MemberTable& t) {
   using C = IntrinsicControl;
-  t.Add(Prop<C>("MousePointer", DISPID_UNKNOWN, TypeRef{VarType::kInteger, "MousePointerConstants"},
-                &C::MousePointer, &C::SetMousePointer));
-  t.Add(Prop<C>("MouseIcon", DISPID_UNKNOWN, TypeRef{VarType::kObject, "Picture"}, &C::MouseIcon,
-                &C::SetMouseIcon, kFlagByRefPut));
+  t.Add(Prop<C>("MousePointer", DISPID_UNKNOWN,
+                EnumType("MousePointerConstants", VarType::kInteger), &C::MousePointer,
+                &C::SetMousePointer));
+  t.Add(Prop<C>("MouseIcon", DISPID_UNKNOWN, PictureType(), &C::MouseIcon, &C::SetMouseIcon,
+                kFlagByRefPut));
 }
 
 void IntrinsicControl::AddToolTipMember(MemberTable& t) {
   using C = IntrinsicControl;
   t.Add(Prop<C>(
-      "ToolTipText", DISPID_UNKNOWN, kString, [](C& c) { return c.ToolTipText(); },
+      "ToolTipText", DISPID_UNKNOWN, StringType(), [](C& c) { return c.ToolTipText(); },
       &C::SetToolTipText));
 }
 
@@ -182,17 +178,20 @@ void IntrinsicControl::AddClickEvents(MemberTable& t) {
 }
 
 void IntrinsicControl::AddMouseEvents(MemberTable& t) {
-  std::vector<Param> params = {ByRef("Button", kInt), ByRef("Shift", kInt), ByRef("X", kSingle),
-                               ByRef("Y", kSingle)};
+  std::vector<Param> params = {ByRef("Button", IntegerType()), ByRef("Shift", IntegerType()),
+                               ByRef("X", SingleType()), ByRef("Y", SingleType())};
   t.AddEvent({"MouseDown", DISPID_UNKNOWN, params});
   t.AddEvent({"MouseMove", DISPID_UNKNOWN, params});
   t.AddEvent({"MouseUp", DISPID_UNKNOWN, params});
 }
 
 void IntrinsicControl::AddKeyEvents(MemberTable& t) {
-  t.AddEvent({"KeyDown", DISPID_UNKNOWN, {ByRef("KeyCode", kInt), ByRef("Shift", kInt)}});
-  t.AddEvent({"KeyPress", DISPID_UNKNOWN, {ByRef("KeyAscii", kInt)}});
-  t.AddEvent({"KeyUp", DISPID_UNKNOWN, {ByRef("KeyCode", kInt), ByRef("Shift", kInt)}});
+  t.AddEvent({"KeyDown",
+              DISPID_UNKNOWN,
+              {ByRef("KeyCode", IntegerType()), ByRef("Shift", IntegerType())}});
+  t.AddEvent({"KeyPress", DISPID_UNKNOWN, {ByRef("KeyAscii", IntegerType())}});
+  t.AddEvent(
+      {"KeyUp", DISPID_UNKNOWN, {ByRef("KeyCode", IntegerType()), ByRef("Shift", IntegerType())}});
 }
 
 void IntrinsicControl::AddFocusEvents(MemberTable& t) {

@@ -11,18 +11,18 @@ namespace {
 const MemberTable& LabelMembers() {
   static const MemberTable table = [] {
     using C = Label;
-    const TypeRef kBool{VarType::kBoolean, {}};
     MemberTable t("Label");
     t.Add(Prop<C>(
-        "Caption", DISPID_VALUE, TypeRef{VarType::kString, {}}, [](C& c) { return c.Caption(); },
-        &C::SetCaption, kFlagDefault));
-    t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, TypeRef{VarType::kInteger, "AlignmentConstants"},
+        "Caption", DISPID_VALUE, StringType(), [](C& c) { return c.Caption(); }, &C::SetCaption,
+        kFlagDefault));
+    t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, EnumType("AlignmentConstants", VarType::kInteger),
                   &C::Alignment, &C::SetAlignment));
-    t.Add(Prop<C>("AutoSize", DISPID_UNKNOWN, kBool, &C::AutoSize, &C::SetAutoSize));
-    t.Add(Prop<C>("BackStyle", DISPID_UNKNOWN, TypeRef{VarType::kInteger, "BackStyleConstants"},
+    t.Add(Prop<C>("AutoSize", DISPID_UNKNOWN, BooleanType(), &C::AutoSize, &C::SetAutoSize));
+    t.Add(Prop<C>("BackStyle", DISPID_UNKNOWN, EnumType("BackStyleConstants", VarType::kInteger),
                   &C::BackStyle, &C::SetBackStyle));
-    t.Add(Prop<C>("WordWrap", DISPID_UNKNOWN, kBool, &C::WordWrap, &C::SetWordWrap));
-    t.Add(Prop<C>("UseMnemonic", DISPID_UNKNOWN, kBool, &C::UseMnemonic, &C::SetUseMnemonic));
+    t.Add(Prop<C>("WordWrap", DISPID_UNKNOWN, BooleanType(), &C::WordWrap, &C::SetWordWrap));
+    t.Add(
+        Prop<C>("UseMnemonic", DISPID_UNKNOWN, BooleanType(), &C::UseMnemonic, &C::SetUseMnemonic));
     C::AddLookMembers(t);
     t.AddEvent({"Change", DISPID_UNKNOWN, {}});
     C::AddClickEvents(t);

@@ -48,18 +48,18 @@ Box BoundingBox(float x1, float y1, float x2, float y2, int border_width, int tw
 const MemberTable& LineMembers() {
   static const MemberTable table = [] {
     using C = Line;
-    const TypeRef kSingle{VarType::kSingle, {}};
-    const TypeRef kInt{VarType::kInteger, {}};
     MemberTable t("Line");
-    t.Add(Prop<C>("X1", DISPID_UNKNOWN, kSingle, &C::X1, &C::SetX1));
-    t.Add(Prop<C>("Y1", DISPID_UNKNOWN, kSingle, &C::Y1, &C::SetY1));
-    t.Add(Prop<C>("X2", DISPID_UNKNOWN, kSingle, &C::X2, &C::SetX2));
-    t.Add(Prop<C>("Y2", DISPID_UNKNOWN, kSingle, &C::Y2, &C::SetY2));
+    t.Add(Prop<C>("X1", DISPID_UNKNOWN, SingleType(), &C::X1, &C::SetX1));
+    t.Add(Prop<C>("Y1", DISPID_UNKNOWN, SingleType(), &C::Y1, &C::SetY1));
+    t.Add(Prop<C>("X2", DISPID_UNKNOWN, SingleType(), &C::X2, &C::SetX2));
+    t.Add(Prop<C>("Y2", DISPID_UNKNOWN, SingleType(), &C::Y2, &C::SetY2));
     t.Add(Prop<C>("BorderColor", DISPID_UNKNOWN, OleColorType(), &C::BorderColor,
                   &C::SetBorderColor));
-    t.Add(Prop<C>("BorderWidth", DISPID_UNKNOWN, kInt, &C::BorderWidth, &C::SetBorderWidth));
-    t.Add(Prop<C>("BorderStyle", DISPID_UNKNOWN, TypeRef{VarType::kInteger, "BorderStyleConstants"},
-                  &C::BorderStyle, &C::SetBorderStyle));
+    t.Add(
+        Prop<C>("BorderWidth", DISPID_UNKNOWN, IntegerType(), &C::BorderWidth, &C::SetBorderWidth));
+    t.Add(Prop<C>("BorderStyle", DISPID_UNKNOWN,
+                  EnumType("BorderStyleConstants", VarType::kInteger), &C::BorderStyle,
+                  &C::SetBorderStyle));
     t.Inherit(Control::CommonMembers());
     return t;
   }();

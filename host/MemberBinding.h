@@ -43,9 +43,6 @@
 
 namespace vitrelle::host {
 
-// The published type of an OLE_COLOR property.
-inline TypeRef OleColorType() { return TypeRef{VarType::kLong, "OLE_COLOR"}; }
-
 // An OLE_COLOR from any numeric Variant: the bits of a Long, or an unsigned
 // number up to 2^32-1. Out of range raises 6; not a number raises 13.
 inline std::uint32_t ToOleColor(const Variant& v) {

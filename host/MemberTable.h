@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/Variant.h"
@@ -56,6 +57,25 @@ struct TypeRef {
   VarType var = VarType::kEmpty;
   std::string name;  // "OLE_COLOR", "BackStyleConstants", "Font", ... or empty
 };
+
+// The published types, by name: the one vocabulary every member table of
+// the host and of the library is written in.
+inline TypeRef BooleanType() { return {VarType::kBoolean, {}}; }
+inline TypeRef IntegerType() { return {VarType::kInteger, {}}; }
+inline TypeRef LongType() { return {VarType::kLong, {}}; }
+inline TypeRef SingleType() { return {VarType::kSingle, {}}; }
+inline TypeRef DoubleType() { return {VarType::kDouble, {}}; }
+inline TypeRef StringType() { return {VarType::kString, {}}; }
+// Any object ("Object"), the standard font, the standard picture.
+inline TypeRef ObjectType() { return {VarType::kObject, "Object"}; }
+inline TypeRef FontType() { return {VarType::kObject, "Font"}; }
+inline TypeRef PictureType() { return {VarType::kObject, "Picture"}; }
+// A colour: a Long published as OLE_COLOR.
+inline TypeRef OleColorType() { return {VarType::kLong, "OLE_COLOR"}; }
+// A named enumeration: a Long unless the enumeration is of Integers.
+inline TypeRef EnumType(std::string name, VarType var = VarType::kLong) {
+  return {var, std::move(name)};
+}
 
 struct Param {
   std::string name;

@@ -14,16 +14,13 @@ namespace {
 const MemberTable& OptionButtonMembers() {
   static const MemberTable table = [] {
     using C = OptionButton;
-    const TypeRef kInt{VarType::kInteger, {}};
-    const TypeRef kBool{VarType::kBoolean, {}};
     MemberTable t("OptionButton");
-    t.Add(Prop<C>("Value", DISPID_VALUE, kBool, &C::Value, &C::SetValue, kFlagDefault));
+    t.Add(Prop<C>("Value", DISPID_VALUE, BooleanType(), &C::Value, &C::SetValue, kFlagDefault));
     t.Add(Prop<C>(
-        "Caption", DISPID_UNKNOWN, TypeRef{VarType::kString, {}}, [](C& c) { return c.Caption(); },
-        &C::SetCaption));
-    t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, kInt, &C::Alignment, &C::SetAlignment));
-    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, kInt, &C::Appearance, &C::SetAppearance));
-    t.Add(Prop<C>("TabStop", DISPID_UNKNOWN, kBool, &C::OwnTabStop, &C::SetOwnTabStop));
+        "Caption", DISPID_UNKNOWN, StringType(), [](C& c) { return c.Caption(); }, &C::SetCaption));
+    t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, IntegerType(), &C::Alignment, &C::SetAlignment));
+    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, IntegerType(), &C::Appearance, &C::SetAppearance));
+    t.Add(Prop<C>("TabStop", DISPID_UNKNOWN, BooleanType(), &C::OwnTabStop, &C::SetOwnTabStop));
     C::AddLookMembers(t);
     C::AddClickEvents(t);
     C::AddFocusEvents(t);

@@ -13,14 +13,13 @@ namespace {
 const MemberTable& PictureBoxMembers() {
   static const MemberTable table = [] {
     using C = PictureBox;
-    const TypeRef kInt{VarType::kInteger, {}};
     MemberTable t("PictureBox");
-    t.Add(Prop<C>("Picture", DISPID_VALUE, TypeRef{VarType::kObject, "Picture"}, &C::Picture,
-                  &C::SetPicture, kFlagDefault | kFlagByRefPut));
-    t.Add(Prop<C>("AutoSize", DISPID_UNKNOWN, TypeRef{VarType::kBoolean, {}}, &C::AutoSize,
-                  &C::SetAutoSize));
-    t.Add(Prop<C>("BorderStyle", DISPID_UNKNOWN, kInt, &C::BorderStyle, &C::SetBorderStyle));
-    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, kInt, &C::Appearance, &C::SetAppearance));
+    t.Add(Prop<C>("Picture", DISPID_VALUE, PictureType(), &C::Picture, &C::SetPicture,
+                  kFlagDefault | kFlagByRefPut));
+    t.Add(Prop<C>("AutoSize", DISPID_UNKNOWN, BooleanType(), &C::AutoSize, &C::SetAutoSize));
+    t.Add(
+        Prop<C>("BorderStyle", DISPID_UNKNOWN, IntegerType(), &C::BorderStyle, &C::SetBorderStyle));
+    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, IntegerType(), &C::Appearance, &C::SetAppearance));
     C::AddLookMembers(t);
     C::AddClickEvents(t);
     C::AddFocusEvents(t);

@@ -20,18 +20,19 @@ constexpr int kHatchSpacing = 8;
 const MemberTable& ShapeMembers() {
   static const MemberTable table = [] {
     using C = Shape;
-    const TypeRef kInt{VarType::kInteger, {}};
     MemberTable t("Shape");
-    t.Add(Prop<C>("Shape", DISPID_UNKNOWN, TypeRef{VarType::kInteger, "ShapeConstants"},
+    t.Add(Prop<C>("Shape", DISPID_UNKNOWN, EnumType("ShapeConstants", VarType::kInteger),
                   &C::ShapeKind, &C::SetShapeKind));
-    t.Add(Prop<C>("FillStyle", DISPID_UNKNOWN, TypeRef{VarType::kInteger, "FillStyleConstants"},
+    t.Add(Prop<C>("FillStyle", DISPID_UNKNOWN, EnumType("FillStyleConstants", VarType::kInteger),
                   &C::FillStyle, &C::SetFillStyle));
     t.Add(Prop<C>("FillColor", DISPID_UNKNOWN, OleColorType(), &C::FillColor, &C::SetFillColor));
     t.Add(Prop<C>("BorderColor", DISPID_UNKNOWN, OleColorType(), &C::BorderColor,
                   &C::SetBorderColor));
-    t.Add(Prop<C>("BorderWidth", DISPID_UNKNOWN, kInt, &C::BorderWidth, &C::SetBorderWidth));
-    t.Add(Prop<C>("BorderStyle", DISPID_UNKNOWN, kInt, &C::BorderStyle, &C::SetBorderStyle));
-    t.Add(Prop<C>("BackStyle", DISPID_UNKNOWN, kInt, &C::BackStyle, &C::SetBackStyle));
+    t.Add(
+        Prop<C>("BorderWidth", DISPID_UNKNOWN, IntegerType(), &C::BorderWidth, &C::SetBorderWidth));
+    t.Add(
+        Prop<C>("BorderStyle", DISPID_UNKNOWN, IntegerType(), &C::BorderStyle, &C::SetBorderStyle));
+    t.Add(Prop<C>("BackStyle", DISPID_UNKNOWN, IntegerType(), &C::BackStyle, &C::SetBackStyle));
     t.Add(Prop<C>("BackColor", DISPID_UNKNOWN, OleColorType(), &C::BackColor, &C::SetBackColor));
     t.Inherit(Control::CommonMembers());
     return t;

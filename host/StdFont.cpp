@@ -22,21 +22,20 @@ constexpr DispId kDispCharset = 8;
 
 const MemberTable& FontMembers() {
   static const MemberTable table = [] {
-    const TypeRef kString{VarType::kString, {}};
-    const TypeRef kBool{VarType::kBoolean, {}};
-    const TypeRef kInt{VarType::kInteger, {}};
     MemberTable t("Font", platform::IID_IFontDisp);
-    t.Add(Prop<StdFont>("Name", kDispName, kString, &StdFont::Name, &StdFont::SetName));
-    t.Add(Prop<StdFont>("Size", kDispSize, TypeRef{VarType::kDouble, {}}, &StdFont::Size,
-                        &StdFont::SetSize));
-    t.Add(Prop<StdFont>("Bold", kDispBold, kBool, &StdFont::Bold, &StdFont::SetBold));
-    t.Add(Prop<StdFont>("Italic", kDispItalic, kBool, &StdFont::Italic, &StdFont::SetItalic));
-    t.Add(Prop<StdFont>("Underline", kDispUnderline, kBool, &StdFont::Underline,
+    t.Add(Prop<StdFont>("Name", kDispName, StringType(), &StdFont::Name, &StdFont::SetName));
+    t.Add(Prop<StdFont>("Size", kDispSize, DoubleType(), &StdFont::Size, &StdFont::SetSize));
+    t.Add(Prop<StdFont>("Bold", kDispBold, BooleanType(), &StdFont::Bold, &StdFont::SetBold));
+    t.Add(
+        Prop<StdFont>("Italic", kDispItalic, BooleanType(), &StdFont::Italic, &StdFont::SetItalic));
+    t.Add(Prop<StdFont>("Underline", kDispUnderline, BooleanType(), &StdFont::Underline,
                         &StdFont::SetUnderline));
-    t.Add(Prop<StdFont>("Strikethrough", kDispStrikethrough, kBool, &StdFont::Strikethrough,
+    t.Add(Prop<StdFont>("Strikethrough", kDispStrikethrough, BooleanType(), &StdFont::Strikethrough,
                         &StdFont::SetStrikethrough));
-    t.Add(Prop<StdFont>("Weight", kDispWeight, kInt, &StdFont::Weight, &StdFont::SetWeight));
-    t.Add(Prop<StdFont>("Charset", kDispCharset, kInt, &StdFont::Charset, &StdFont::SetCharset));
+    t.Add(
+        Prop<StdFont>("Weight", kDispWeight, IntegerType(), &StdFont::Weight, &StdFont::SetWeight));
+    t.Add(Prop<StdFont>("Charset", kDispCharset, IntegerType(), &StdFont::Charset,
+                        &StdFont::SetCharset));
     return t;
   }();
   return table;

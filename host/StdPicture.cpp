@@ -16,15 +16,13 @@ constexpr DispId kDispHeight = 5;
 
 const MemberTable& PictureMembers() {
   static const MemberTable table = [] {
-    const TypeRef kLong{VarType::kLong, {}};
     MemberTable t("Picture", platform::IID_IPictureDisp);
-    t.Add(
-        ReadOnlyProp<StdPicture>("Handle", kDispHandle, kLong, &StdPicture::Handle, kFlagDefault));
-    t.Add(ReadOnlyProp<StdPicture>("hPal", kDispHPal, kLong, &StdPicture::hPal));
-    t.Add(ReadOnlyProp<StdPicture>("Type", kDispType, TypeRef{VarType::kInteger, {}},
-                                   &StdPicture::Type));
-    t.Add(ReadOnlyProp<StdPicture>("Width", kDispWidth, kLong, &StdPicture::Width));
-    t.Add(ReadOnlyProp<StdPicture>("Height", kDispHeight, kLong, &StdPicture::Height));
+    t.Add(ReadOnlyProp<StdPicture>("Handle", kDispHandle, LongType(), &StdPicture::Handle,
+                                   kFlagDefault));
+    t.Add(ReadOnlyProp<StdPicture>("hPal", kDispHPal, LongType(), &StdPicture::hPal));
+    t.Add(ReadOnlyProp<StdPicture>("Type", kDispType, IntegerType(), &StdPicture::Type));
+    t.Add(ReadOnlyProp<StdPicture>("Width", kDispWidth, LongType(), &StdPicture::Width));
+    t.Add(ReadOnlyProp<StdPicture>("Height", kDispHeight, LongType(), &StdPicture::Height));
     return t;
   }();
   return table;

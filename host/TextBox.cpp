@@ -16,23 +16,20 @@ namespace {
 const MemberTable& TextBoxMembers() {
   static const MemberTable table = [] {
     using C = TextBox;
-    const TypeRef kInt{VarType::kInteger, {}};
-    const TypeRef kLong{VarType::kLong, {}};
-    const TypeRef kString{VarType::kString, {}};
     MemberTable t("TextBox");
-    t.Add(Prop<C>("Text", DISPID_VALUE, kString, &C::Text, &C::SetText, kFlagDefault));
-    t.Add(Prop<C>("SelStart", DISPID_UNKNOWN, kLong, &C::SelStart, &C::SetSelStart));
-    t.Add(Prop<C>("SelLength", DISPID_UNKNOWN, kLong, &C::SelLength, &C::SetSelLength));
-    t.Add(Prop<C>("SelText", DISPID_UNKNOWN, kString, &C::SelText, &C::SetSelText));
-    t.Add(Prop<C>("MaxLength", DISPID_UNKNOWN, kLong, &C::MaxLength, &C::SetMaxLength));
-    t.Add(Prop<C>("Locked", DISPID_UNKNOWN, TypeRef{VarType::kBoolean, {}}, &C::Locked,
-                  &C::SetLocked));
+    t.Add(Prop<C>("Text", DISPID_VALUE, StringType(), &C::Text, &C::SetText, kFlagDefault));
+    t.Add(Prop<C>("SelStart", DISPID_UNKNOWN, LongType(), &C::SelStart, &C::SetSelStart));
+    t.Add(Prop<C>("SelLength", DISPID_UNKNOWN, LongType(), &C::SelLength, &C::SetSelLength));
+    t.Add(Prop<C>("SelText", DISPID_UNKNOWN, StringType(), &C::SelText, &C::SetSelText));
+    t.Add(Prop<C>("MaxLength", DISPID_UNKNOWN, LongType(), &C::MaxLength, &C::SetMaxLength));
+    t.Add(Prop<C>("Locked", DISPID_UNKNOWN, BooleanType(), &C::Locked, &C::SetLocked));
     t.Add(Prop<C>(
-        "PasswordChar", DISPID_UNKNOWN, kString, [](C& c) { return c.PasswordChar(); },
+        "PasswordChar", DISPID_UNKNOWN, StringType(), [](C& c) { return c.PasswordChar(); },
         &C::SetPasswordChar));
-    t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, kInt, &C::Alignment, &C::SetAlignment));
-    t.Add(Prop<C>("BorderStyle", DISPID_UNKNOWN, kInt, &C::BorderStyle, &C::SetBorderStyle));
-    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, kInt, &C::Appearance, &C::SetAppearance));
+    t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, IntegerType(), &C::Alignment, &C::SetAlignment));
+    t.Add(
+        Prop<C>("BorderStyle", DISPID_UNKNOWN, IntegerType(), &C::BorderStyle, &C::SetBorderStyle));
+    t.Add(Prop<C>("Appearance", DISPID_UNKNOWN, IntegerType(), &C::Appearance, &C::SetAppearance));
     C::AddLookMembers(t);
     t.AddEvent({"Change", DISPID_UNKNOWN, {}});
     C::AddClickEvents(t);

@@ -14,8 +14,7 @@ const MemberTable& TimerMembers() {
   static const MemberTable table = [] {
     using C = Timer;
     MemberTable t("Timer");
-    t.Add(Prop<C>("Interval", DISPID_UNKNOWN, TypeRef{VarType::kLong, {}}, &C::Interval,
-                  &C::SetInterval));
+    t.Add(Prop<C>("Interval", DISPID_UNKNOWN, LongType(), &C::Interval, &C::SetInterval));
     t.AddEvent({"Timer", DISPID_UNKNOWN, {}});
     t.Inherit(Control::CommonMembers());
     return t;

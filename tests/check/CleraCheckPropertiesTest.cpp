@@ -96,19 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         WriteCase{"Appearance", "Appearance", [] { return Variant::Integer(0); }, false,
                   [](CleraCheck& c, const Variant&) {
-                    EXPECT_EQ(c.Surface().Appearance(), 0);
+                    EXPECT_EQ(c.Appearance(), 0);
                     EXPECT_EQ(c.Check1()->Appearance(), 0);
                     EXPECT_EQ(Ext(c).Get("Appearance").ToLong(), 0);
                   }},
         WriteCase{"BackColor", "BackColor", [] { return Variant::Long(kColour); }, false,
                   [](CleraCheck& c, const Variant&) {
-                    EXPECT_EQ(c.Surface().BackColor(), kColour);
+                    EXPECT_EQ(c.BackColor(), kColour);
                     EXPECT_EQ(c.lblCaption()->BackColor(), kColour);
                     EXPECT_EQ(Ext(c).Get("BackColor").ToLong(), static_cast<int>(kColour));
                   }},
         WriteCase{"ForeColor", "ForeColor", [] { return Variant::Long(kColour); }, false,
                   [](CleraCheck& c, const Variant&) {
-                    EXPECT_EQ(c.Surface().ForeColor(), kColour);
+                    EXPECT_EQ(c.ForeColor(), kColour);
                     EXPECT_EQ(c.lblCaption()->ForeColor(), kColour);
                     EXPECT_EQ(c.Check1()->ForeColor(), 0x80000012u) << "the box keeps its own";
                   }},
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"FontTransparent", "FontTransparent", [] { return Variant::Boolean(false); },
                   false,
                   [](CleraCheck& c, const Variant&) {
-                    EXPECT_FALSE(c.Surface().FontTransparent());
+                    EXPECT_FALSE(c.FontTransparent());
                     EXPECT_FALSE(Ext(c).Get("FontTransparent").ToBool());
                   }},
         WriteCase{"FontSize", "FontSize", [] { return Variant::Single(12); }, true,
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CleraCheck& c, const Variant&) {
                     EXPECT_EQ(c.lblCaption()->MousePointer(), 11);
                     EXPECT_EQ(c.Check1()->MousePointer(), 11);
-                    EXPECT_EQ(c.Surface().MousePointer(), 0) << "the surface keeps its own";
+                    EXPECT_EQ(c.MousePointer(), 0) << "the surface keeps its own";
                     EXPECT_EQ(Ext(c).Get("MousePointer").ToLong(), 11);
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -196,7 +196,7 @@ void PrintTo(const PartWayCase& c, std::ostream* os) { *os << c.name; }
 Check BackColorIsStill(platform::OLE_COLOR colour) {
   return [colour](CleraCheck& c, const Variant&) {
     EXPECT_EQ(Ext(c).Get("BackColor").ToLong(), static_cast<std::int32_t>(colour));
-    EXPECT_EQ(c.Surface().BackColor(), colour);
+    EXPECT_EQ(c.BackColor(), colour);
     EXPECT_EQ(c.lblCaption()->BackColor(), colour);
   };
 }
@@ -204,7 +204,7 @@ Check BackColorIsStill(platform::OLE_COLOR colour) {
 Check ForeColorIsStill(platform::OLE_COLOR colour) {
   return [colour](CleraCheck& c, const Variant&) {
     EXPECT_EQ(Ext(c).Get("ForeColor").ToLong(), static_cast<std::int32_t>(colour));
-    EXPECT_EQ(c.Surface().ForeColor(), colour);
+    EXPECT_EQ(c.ForeColor(), colour);
     EXPECT_EQ(c.lblCaption()->ForeColor(), colour);
   };
 }
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PartWayCase{"AppearanceOverflow", "Appearance", Variant::Long(70000), host::kErrOverflow,
                     [](CleraCheck& c, const Variant&) {
-                      EXPECT_EQ(c.Surface().Appearance(), 1);
+                      EXPECT_EQ(c.Appearance(), 1);
                       EXPECT_EQ(c.Check1()->Appearance(), 1);
                     }},
         PartWayCase{"AppearanceRefusedBySurface", "Appearance", Variant::Integer(2),

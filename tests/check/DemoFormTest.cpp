@@ -101,7 +101,7 @@ TEST_F(DemoFormTest, TransparentChecksShowTheExactPictureBeneathAndOpaqueOnesThe
     const platform::Rect area = c.PixelRect();
     const platform::Rect box = c.Check1()->PixelRect().Offset(area.left, area.top);
     const platform::Rect caption = c.lblCaption()->PixelRect().Offset(area.left, area.top);
-    const platform::COLORREF colour = form_->ResolveColor(c.Surface().BackColor());
+    const platform::COLORREF colour = form_->ResolveColor(c.BackColor());
     int wrong = 0;
     for (int y = area.top; y < area.bottom; ++y) {
       for (int x = area.left; x < area.right; ++x) {

@@ -71,7 +71,7 @@ class Marker : public host::Control {
 };
 
 // A user control made of a plain surface, a windowless marker in its middle,
-// and the two timers of the cycle; BackStyle is a plain field.
+// and the two timers of the cycle; BackStyle is a plain field the cycle reads.
 class CycleProbe : public host::UserControl {
  public:
   static platform::Ref<CycleProbe> Make(RefreshTraits traits) {
@@ -82,9 +82,11 @@ class CycleProbe : public host::UserControl {
     static const host::MemberTable table = [] {
       host::MemberTable t("CycleProbe");
       t.Add(host::Prop<CycleProbe>(
-          "BackStyle", host::PropertyDispId(1), host::TypeRef{host::VarType::kLong, {}},
+          "BackStyle", host::PropertyDispId(1), host::LongType(),
           [](CycleProbe& p) { return p.back_style; },
-          [](CycleProbe& p, std::int32_t v) { p.back_style = v; }));
+          [](CycleProbe& p, std::int32_t v) {
+            p.back_style = static_cast<BackStyleConstants>(v);
+          }));
       return t;
     }();
     return table;
@@ -108,11 +110,10 @@ class CycleProbe : public host::UserControl {
   host::Timer& timer1() { return *timer1_; }
   host::Timer& timer2() { return *timer2_; }
 
-  std::int32_t back_style = kTransparent;
+  BackStyleConstants back_style = kTransparent;
 
  private:
-  explicit CycleProbe(RefreshTraits traits)
-      : cycle_(*this, std::move(traits), [this] { return back_style; }) {}
+  explicit CycleProbe(RefreshTraits traits) : cycle_(*this, std::move(traits), back_style) {}
 
   host::Timer* MakeTimer(const char* name, int interval) {
     auto timer = platform::Ref<host::Timer>::Adopt(new host::Timer());

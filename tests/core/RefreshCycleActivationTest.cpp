@@ -41,7 +41,7 @@ struct ActivateCase {
   const char* name;
   Timer1Rule rule;
   bool in_frame;
-  std::int32_t back_style;
+  BackStyleConstants back_style;
   bool refreshes_at_once;  // captures during the activation
   bool starts_timer1;
 };

@@ -184,7 +184,7 @@ TEST_F(RunModeTest, AnErrorThroughRefreshIfTransparentLeavesItReadyForTheNextOne
 struct TransparentCase {
   const char* name;
   bool was_transparent;
-  std::int32_t back_style;
+  BackStyleConstants back_style;
   bool state;
   enum Picture { kDropped, kKept, kNew } picture;
 };
