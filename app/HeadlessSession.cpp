@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/ControlClasses.h"
 #include "host/Form.h"
 #include "host/FormFile.h"
 #include "host/FormFileReader.h"
@@ -13,6 +12,7 @@
 #include "host/Variant.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
+#include "typelib/LibraryClasses.h"
 
 namespace vitrelle::app {
 namespace {
@@ -47,7 +47,7 @@ platform::DesktopOptions ScreenFor(const std::string& path, const std::string& t
 
 HeadlessSession::HeadlessSession(const std::string& form_path, const HeadlessOptions& options,
                                  host::Application::Mode mode)
-    : form_path_(form_path), registry_(MakeControlRegistry()) {
+    : form_path_(form_path), registry_(typelib::MakeControlRegistry()) {
   std::string text = host::FormFileReader::ReadText(form_path);
   desktop_ = std::make_unique<platform::Desktop>(ScreenFor(form_path, text, options));
   app_ = std::make_unique<host::Application>(*desktop_, mode);

@@ -36,7 +36,9 @@ class CleraCheck : public core::CleraControl {
  public:
   static platform::Ref<CleraCheck> Create();
 
-  const host::MemberTable& Members() const override;
+  // The published members (_CleraCheck and __CleraCheck), in published order.
+  static const host::MemberTable& PublishedMembers();
+  const host::MemberTable& Members() const override { return PublishedMembers(); }
 
   // --- its own published properties ----------------------------------------
   std::int16_t Value() const;

@@ -39,7 +39,7 @@ const OwnRows& Rows() {
 
 }  // namespace
 
-const host::MemberTable& CleraCheck::Members() const {
+const host::MemberTable& CleraCheck::PublishedMembers() {
   using core::MethodAt;
   using core::PropertyAt;
   static const host::MemberTable members = core::PublishedInterface(

@@ -3,7 +3,7 @@
 // value outside the members does is decided by each property.
 //
 // The published member names (some with a space or a leading digit) are in
-// EnumerationTable, which the type description renders.
+// PublishedEnumerations(), which the type description renders.
 #pragma once
 
 #include <cstdint>

@@ -1,16 +1,18 @@
 // Binding helpers: declare a class's member-table rows against typed C++
 // getters, setters and methods; the helpers convert Variants with the host's
-// rules.
+// rules. The check box's table, for one:
 //
-//   static const MemberTable kMembers = [] {
-//     MemberTable t("CleraCheck", IID__CleraCheck);
-//     t.Add(Prop<CleraCheck>("Value", PropertyDispId(17), TypeRef{VarType::kInteger},
-//                            &CleraCheck::Value, &CleraCheck::SetValue));
-//     t.Add(ReadOnlyProp<CleraCheck>("hWnd", PropertyDispId(3), TypeRef{VarType::kLong},
-//                                    &CleraCheck::hWnd));
-//     t.Add(Method<CleraCheck>("Refresh", DISPID_REFRESH, &CleraCheck::Refresh));
+//   static const MemberTable table = [] {
+//     MemberTable t("CheckBox");
+//     t.Add(Prop<CheckBox>("Value", DISPID_VALUE, EnumType("CheckBoxConstants", VarType::kInteger),
+//                          &CheckBox::Value, &CheckBox::SetValue, kFlagDefault));
+//     t.Add(Prop<CheckBox>("Alignment", DISPID_UNKNOWN, IntegerType(), &CheckBox::Alignment,
+//                          &CheckBox::SetAlignment));
+//     t.Add(Method<IntrinsicControl>("Refresh", DISPID_REFRESH, &IntrinsicControl::Refresh));
 //     return t;
 //   }();
+//
+// The types are the vocabulary of MemberTable.h.
 //
 // Getters and setters are member-function pointers (of Self or a base) or
 // callables taking Self& (and the value). A written value is first converted
@@ -23,8 +25,8 @@
 // -2147483633), written from any number in -2^31..2^32-1 (and back to the
 // same bits), so colours round-trip through a Long.
 //
-// A VbBool getter is an int16_t; publish it as TypeRef{VarType::kBoolean} and
-// it reads as a Boolean.
+// A VbBool getter is an int16_t; publish it as BooleanType() and it reads as
+// a Boolean.
 #pragma once
 
 #include <cstdint>

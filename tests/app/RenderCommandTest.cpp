@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "CliFixture.h"
-#include "app/ControlClasses.h"
 #include "app/DemoCommand.h"
 #include "platform/Png.h"
 #include "platform/Types.h"
+#include "typelib/LibraryClasses.h"
 
 namespace vitrelle::app::testing {
 namespace {
@@ -65,7 +65,8 @@ TEST_F(RenderCommandTest, EightBitScreenShowsPaletteColours) {
 // The class names the command line knows, as the message lists them.
 std::string KnownClasses() {
   std::string list;
-  for (const std::string& n : MakeControlRegistry().Names()) list += (list.empty() ? "" : ", ") + n;
+  for (const std::string& n : typelib::MakeControlRegistry().Names())
+    list += (list.empty() ? "" : ", ") + n;
   return list;
 }
 

@@ -13,25 +13,18 @@
 #include <vector>
 
 #include "CheckFixture.h"
-#include "check/Registration.h"
 #include "host/CheckBox.h"
 #include "host/ControlRegistry.h"
 #include "host/FormFile.h"
 #include "host/HostError.h"
 #include "host/Label.h"
 #include "host/StdFont.h"
+#include "typelib/LibraryClasses.h"
 
 namespace vitrelle::check::testing {
 namespace {
 
 using host::Variant;
-
-host::ControlRegistry Registry() {
-  host::ControlRegistry registry;
-  host::RegisterIntrinsicControls(registry);
-  RegisterCleraCheck(registry);
-  return registry;
-}
 
 std::vector<std::string> Keys(const host::PropertyBag& bag) {
   std::vector<std::string> keys;
@@ -58,7 +51,7 @@ class PersistenceTest : public CheckTest {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   std::filesystem::path dir_;
-  host::ControlRegistry registry_ = Registry();
+  host::ControlRegistry registry_ = typelib::MakeControlRegistry();
 };
 
 // Every property away from its default, with the value it reads back as.

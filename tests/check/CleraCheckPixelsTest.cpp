@@ -26,7 +26,7 @@ struct PixelCase {
   // does not get the focus.
   std::optional<core::TwipRect> focus;
   // The colour shown outside the parts; none for the form's picture.
-  std::optional<platform::OLE_COLOR> back_color;
+  std::optional<platform::OLE_COLOR> back_color = std::nullopt;
 };
 
 void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }

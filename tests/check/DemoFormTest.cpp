@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "check/CleraCheck.h"
-#include "check/Registration.h"
 #include "examples/DemoBackground.h"
 #include "host/Application.h"
 #include "host/CheckBox.h"
@@ -24,6 +23,7 @@
 #include "platform/PinnedFont.h"
 #include "platform/Png.h"
 #include "platform/TextRenderer.h"
+#include "typelib/LibraryClasses.h"
 
 namespace vitrelle::check {
 namespace {
@@ -50,8 +50,6 @@ class DemoFormTest : public ::testing::Test {
  protected:
   DemoFormTest() : desktop_({640, 480, platform::ColorDepth::k32, 96}), app_(desktop_) {
     desktop_.text().PinFace(test_support::kPinnedFont, test_support::kPinnedBoldFont);
-    host::RegisterIntrinsicControls(registry_);
-    RegisterCleraCheck(registry_);
     form_ = &host::FormFile::Load(app_, registry_,
                                   std::string(VITRELLE_SOURCE_DIR) + "/examples/demo.vform");
   }
@@ -67,7 +65,7 @@ class DemoFormTest : public ::testing::Test {
 
   platform::Desktop desktop_;
   host::Application app_;
-  host::ControlRegistry registry_;
+  host::ControlRegistry registry_ = typelib::MakeControlRegistry();
   host::Form* form_ = nullptr;
 };
 

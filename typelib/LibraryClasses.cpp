@@ -1,0 +1,29 @@
+#include "typelib/LibraryClasses.h"
+
+#include <array>
+
+#include "check/CleraCheck.h"
+#include "check/Registration.h"
+#include "core/ClassIds.h"
+
+namespace vitrelle::typelib {
+
+namespace {
+
+constexpr std::array<LibraryClass, 1> kClasses{{
+    {check::kProgId, &core::kClsidCleraCheck, &check::CleraCheck::PublishedMembers,
+     &check::RegisterCleraCheck},
+}};
+
+}  // namespace
+
+std::span<const LibraryClass> LibraryClasses() { return kClasses; }
+
+host::ControlRegistry MakeControlRegistry() {
+  host::ControlRegistry registry;
+  host::RegisterIntrinsicControls(registry);
+  for (const LibraryClass& c : kClasses) c.register_in(registry);
+  return registry;
+}
+
+}  // namespace vitrelle::typelib
