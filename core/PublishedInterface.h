@@ -10,8 +10,9 @@
 //
 // The dispatch identifier of each member comes from its index: a property
 // has 0x6803 in its high 16 bits and the index in its low 16 bits, a method
-// 0x6003. The indices are template arguments, so the compiler refuses an
-// index of 0 and two members of one kind at the same index. Events are
+// 0x6003; a member with a standard identifier (the about box's) is placed
+// with StandardAt. The identifiers are template arguments, so the compiler
+// refuses an index of 0 and two members with one identifier. Events are
 // numbered 1, 2, 3, ... in the order listed.
 #pragma once
 
@@ -28,18 +29,13 @@
 
 namespace vitrelle::core {
 
-// One member at its published index.
-template <host::MemberKind Kind, std::uint16_t Index>
+// One member with its dispatch identifier, known to the compiler.
+template <host::DispId Id>
 class Placed {
  public:
-  static constexpr host::MemberKind kKind = Kind;
-  static constexpr std::uint16_t kIndex = Index;
-  static_assert(Index > 0, "published indices start at 1");
+  static constexpr host::DispId kDispId = Id;
 
-  explicit Placed(host::Member member) : member_(std::move(member)) {
-    member_.dispid = Kind == host::MemberKind::kProperty ? host::PropertyDispId(Index)
-                                                         : host::MethodDispId(Index);
-  }
+  explicit Placed(host::Member member) : member_(std::move(member)) { member_.dispid = Id; }
   // Flags this interface publishes beyond the row's own.
   Placed AddFlags(std::uint32_t flags) && {
     member_.flags |= flags;
@@ -57,20 +53,28 @@ class Placed {
 };
 
 template <std::uint16_t Index>
-Placed<host::MemberKind::kProperty, Index> PropertyAt(const PropertyRow& row) {
-  return Placed<host::MemberKind::kProperty, Index>(row.Member());
+Placed<host::PropertyDispId(Index)> PropertyAt(const PropertyRow& row) {
+  static_assert(Index > 0, "published indices start at 1");
+  return Placed<host::PropertyDispId(Index)>(row.Member());
 }
 template <std::uint16_t Index>
-Placed<host::MemberKind::kProperty, Index> PropertyAt(SharedProperty shared) {
+Placed<host::PropertyDispId(Index)> PropertyAt(SharedProperty shared) {
   return PropertyAt<Index>(SharedRow(shared));
 }
 template <std::uint16_t Index>
-Placed<host::MemberKind::kMethod, Index> MethodAt(host::Member method) {
-  return Placed<host::MemberKind::kMethod, Index>(std::move(method));
+Placed<host::MethodDispId(Index)> MethodAt(host::Member method) {
+  static_assert(Index > 0, "published indices start at 1");
+  return Placed<host::MethodDispId(Index)>(std::move(method));
 }
 template <std::uint16_t Index>
-Placed<host::MemberKind::kMethod, Index> MethodAt(SharedMethod shared) {
+Placed<host::MethodDispId(Index)> MethodAt(SharedMethod shared) {
   return MethodAt<Index>(SharedMethodRow(shared));
+}
+// A member published under a standard identifier (DISPID_ABOUTBOX).
+template <host::DispId Id>
+Placed<Id> StandardAt(host::Member member) {
+  static_assert(Id < 0, "standard identifiers are negative");
+  return Placed<Id>(std::move(member));
 }
 
 // An event of the interface: a shared one by name, or the control's own.
@@ -87,13 +91,11 @@ class EventEntry {
 namespace interface_detail {
 
 template <typename... Rows>
-constexpr bool DistinctIndices() {
-  constexpr std::size_t n = sizeof...(Rows);
-  constexpr std::array<std::pair<host::MemberKind, std::uint16_t>, n> keys{
-      std::pair{Rows::kKind, Rows::kIndex}...};
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (keys[i] == keys[j]) return false;
+constexpr bool DistinctIds() {
+  constexpr std::array<host::DispId, sizeof...(Rows)> ids{Rows::kDispId...};
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    for (std::size_t j = i + 1; j < ids.size(); ++j) {
+      if (ids[i] == ids[j]) return false;
     }
   }
   return true;
@@ -104,8 +106,8 @@ constexpr bool DistinctIndices() {
 template <typename... Rows>
 host::MemberTable PublishedInterface(std::string class_name, const platform::IID& iid,
                                      std::initializer_list<EventEntry> events, Rows... rows) {
-  static_assert(interface_detail::DistinctIndices<Rows...>(),
-                "two members of one kind share a published index");
+  static_assert(interface_detail::DistinctIds<Rows...>(),
+                "two members share a dispatch identifier");
   host::MemberTable table(std::move(class_name), iid);
   (table.Add(std::move(rows).Take()), ...);
   host::DispId id = 1;
