@@ -20,7 +20,7 @@ namespace vitrelle::app {
 namespace {
 
 // The desktop a form's window fits on with the margin around it; nullopt when
-// the file does not say the form's size (the headless session then decides).
+// the file does not say the form's size (the form session then decides).
 std::optional<platform::Size> DesktopFor(const std::string& form_path, int dpi) {
   auto client = host::FormFileReader::PeekClientSize(host::FormFileReader::ReadText(form_path));
   if (!client) return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<platform::Size> DesktopFor(const std::string& form_path, int dpi) 
 LiveSession::LiveSession(const std::string& form_path, const HeadlessOptions& options) {
   HeadlessOptions o = options;
   if (!o.screen) o.screen = DesktopFor(form_path, o.dpi);
-  session_ = std::make_unique<HeadlessSession>(form_path, o, host::Application::Mode::kRun);
+  session_ = std::make_unique<FormSession>(form_path, o, host::Application::Mode::kRun);
 
   platform::Desktop& desktop = session_->desktop();
   platform::Rect window;

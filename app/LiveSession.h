@@ -1,4 +1,4 @@
-// A live run of one form: the form loaded as a headless run loads it, on a
+// A live run of one form: its FormSession, on a
 // desktop as large as the form's window plus a margin on every side (the
 // form at the margin), then the desktop's clock made the real one and the
 // desktop shown in a live window.
@@ -27,7 +27,7 @@
 
 #if VITRELLE_HAVE_SDL2
 
-#include "app/HeadlessSession.h"
+#include "app/FormSession.h"
 #include "app/LiveBackend.h"
 #include "host/Form.h"
 
@@ -47,7 +47,7 @@ class LiveSession {
 
   // options.screen, when set, is the desktop's size (the form must fit at
   // the margin); otherwise the desktop is the form's window plus the margins.
-  // Throws what HeadlessSession throws, and std::runtime_error when the
+  // Throws what FormSession throws, and std::runtime_error when the
   // window cannot be opened.
   LiveSession(const std::string& form_path, const HeadlessOptions& options);
   ~LiveSession();
@@ -55,7 +55,7 @@ class LiveSession {
   LiveSession& operator=(const LiveSession&) = delete;
 
   // The loaded form and its application (what a play trace attaches to).
-  HeadlessSession& session() { return *session_; }
+  FormSession& session() { return *session_; }
   host::Application& app() { return session_->app(); }
   host::Form& form() { return session_->form(); }
   LiveBackend& backend() { return *backend_; }
@@ -76,7 +76,7 @@ class LiveSession {
   bool AnyFormShown() const;
   bool MessageBoxUp() const;
 
-  std::unique_ptr<HeadlessSession> session_;
+  std::unique_ptr<FormSession> session_;
   std::unique_ptr<LiveBackend> backend_;
   bool started_ = false;
   bool unload_queued_ = false;

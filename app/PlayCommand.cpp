@@ -1,6 +1,6 @@
 #include "app/PlayCommand.h"
 
-#include "app/HeadlessSession.h"
+#include "app/FormSession.h"
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
 #include "app/Trace.h"
@@ -10,7 +10,7 @@ namespace vitrelle::app {
 void PlayCommand::Run(const PlayOptions& options, std::ostream& out) {
   // The whole script is checked before the form is even loaded.
   PlayScript script = PlayScript::ReadFile(options.script_path);
-  HeadlessSession session(options.form_path, options.headless, host::Application::Mode::kRun);
+  FormSession session(options.form_path, options.headless, host::Application::Mode::kRun);
   Trace trace(out);
   PlayRunner runner(session, trace);
   runner.Attach();

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/HeadlessSession.h"
+#include "app/FormSession.h"
 #include "host/Application.h"
 #include "host/Control.h"
 #include "host/ControlRegistry.h"
@@ -12,7 +12,6 @@
 #include "host/Input.h"
 #include "host/IntrinsicControl.h"
 #include "host/MessageLoop.h"
-#include "host/ModalLoop.h"
 #include "host/UserControl.h"
 #include "platform/Png.h"
 
@@ -26,41 +25,7 @@ constexpr int kErrControlNotFound = 730;
 
 }  // namespace
 
-PlayRunner::~PlayRunner() {
-  host::Application& app = session_.app();
-  app.SetFocusObserver(nullptr);
-  app.modal().SetShownObserver(nullptr);
-  for (auto& [object, id] : connections_) object->Disconnect(id);
-}
-
-std::string PlayRunner::TraceName(const host::Control& control) {
-  return control.Index() ? fmt::format("{}({})", control.Name(), *control.Index()) : control.Name();
-}
-
-void PlayRunner::Listen(host::Object& object, std::string name) {
-  int id = object.ConnectSink([this, name](std::string_view event, host::EventArgs& args) {
-    trace_.Event(name, event, args);
-  });
-  connections_.emplace_back(host::ObjectRef(&object), id);
-}
-
-void PlayRunner::Attach() {
-  host::Form& form = session_.form();
-  host::Application& app = session_.app();
-  Listen(form, form.Name());
-  for (const host::ObjectRef& listed : form.Controls()) {
-    if (host::Control* c = host::Form::ControlOf(listed.get())) Listen(*listed, TraceName(*c));
-  }
-  app.SetFocusObserver([this](host::Form&, host::Object& control, const std::string& name) {
-    host::Control* c = host::Form::ControlOf(&control);
-    trace_.Focus(c ? TraceName(*c) : name);
-  });
-  app.modal().SetShownObserver([this](const host::ModalRecord& record, platform::HWND) {
-    if (record.kind == host::ModalKind::kMessageBox) {
-      trace_.MsgBox(record.style, record.title, record.text);
-    }
-  });
-}
+void PlayRunner::Attach() { recorder_.Attach(); }
 
 int PlayRunner::RunAll(const PlayScript& script) {
   int failed = 0;
@@ -234,7 +199,7 @@ void PlayRunner::Add(const AddCommand& a) {
   }
   control->SetVisible(false);
   control->Move(a.left, a.top, a.width, a.height);
-  Listen(listed, TraceName(*control));
+  recorder_.Listen(listed, TraceRecorder::TraceName(*control));
 }
 
 void PlayRunner::Snapshot(const std::string& path) {

@@ -1,11 +1,9 @@
-// Runs play-script commands against a headless session and writes the trace.
+// Runs play-script commands against a form session and writes the trace.
 //
-// Attach() connects the trace before the form starts: every event raised on
-// the form and on its controls (the control for an intrinsic control, the
-// extender for a user control) prints an event line, every focus move a
-// focus line, every message box shown a msgbox line. Each command then runs
-// and the pending messages are handled; a command that raises a host error
-// prints its error line instead, and the next command runs.
+// Attach() connects the trace (TraceRecorder) before the form starts. Each
+// command then runs and the pending messages are handled; a command that
+// raises a host error prints its error line instead, and the next command
+// runs.
 //
 // Mouse commands: click is a press and a release; dblclick two of them, which
 // the host turns into a double click. Two clicks on one spot with no wait
@@ -15,11 +13,9 @@
 // program adds to Controls are.
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "app/PlayScript.h"
 #include "app/Trace.h"
+#include "app/TraceRecorder.h"
 #include "host/Object.h"
 
 namespace vitrelle::host {
@@ -29,12 +25,12 @@ class Form;
 
 namespace vitrelle::app {
 
-class HeadlessSession;
+class FormSession;
 
 class PlayRunner {
  public:
-  PlayRunner(HeadlessSession& session, Trace& trace) : session_(session), trace_(trace) {}
-  ~PlayRunner();
+  PlayRunner(FormSession& session, Trace& trace)
+      : session_(session), trace_(trace), recorder_(session, trace) {}
   PlayRunner(const PlayRunner&) = delete;
   PlayRunner& operator=(const PlayRunner&) = delete;
 
@@ -43,9 +39,6 @@ class PlayRunner {
   bool Run(const ScriptCommand& command);
   // Runs every command; returns how many failed.
   int RunAll(const PlayScript& script);
-
-  // "Check1", or "Radio1(2)" for an element of a control array.
-  static std::string TraceName(const host::Control& control);
 
  private:
   void Execute(const CommandBody& body);
@@ -58,11 +51,10 @@ class PlayRunner {
   host::Object& Resolve(const ObjectName& name);
   // The object holding the last member of the path, and that member's name.
   host::Object& Holder(const MemberPath& path, host::ObjectRef& keep);
-  void Listen(host::Object& object, std::string name);
 
-  HeadlessSession& session_;
+  FormSession& session_;
   Trace& trace_;
-  std::vector<std::pair<host::ObjectRef, int>> connections_;
+  TraceRecorder recorder_;
 };
 
 }  // namespace vitrelle::app

@@ -1,13 +1,13 @@
 #include "app/RenderCommand.h"
 
-#include "app/HeadlessSession.h"
+#include "app/FormSession.h"
 #include "host/MessageLoop.h"
 #include "platform/Png.h"
 
 namespace vitrelle::app {
 
 void RenderCommand::Run(const RenderOptions& options) {
-  HeadlessSession session(
+  FormSession session(
       options.form_path, options.headless,
       options.design ? host::Application::Mode::kDesign : host::Application::Mode::kRun);
   session.Start();

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/LiveSession.h"
-#include "app/PlayRunner.h"
 #include "app/Trace.h"
+#include "app/TraceRecorder.h"
 
 namespace vitrelle::app {
 
@@ -31,14 +31,14 @@ int RunCommand::Run(const RunOptions& options, std::ostream& out) {
   }
   LiveSession live(options.form_path, options.desktop);
   std::unique_ptr<Trace> trace;
-  std::unique_ptr<PlayRunner> tracer;
+  std::unique_ptr<TraceRecorder> recorder;
   if (trace_stream) {
     trace = std::make_unique<Trace>(*trace_stream);
-    tracer = std::make_unique<PlayRunner>(live.session(), *trace);
-    tracer->Attach();
+    recorder = std::make_unique<TraceRecorder>(live.session(), *trace);
+    recorder->Attach();
   }
   int status = live.Run();
-  tracer.reset();  // disconnects before the forms go
+  recorder.reset();  // disconnects before the forms go
   return status;
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CliFixture.h"
-#include "app/HeadlessSession.h"
+#include "app/FormSession.h"
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
 #include "app/Trace.h"
@@ -222,7 +222,7 @@ TEST_F(PlayCommandTest, TheBundledDemoScriptPlaysWithoutErrors) {
 // A form whose code shows a message box: the trace shows it when it comes up,
 // and the answer queued by the script is the button the code gets.
 TEST_F(PlayCommandTest, MessageBoxesAreTracedAndAnsweredByTheScript) {
-  HeadlessSession session(WriteForm(), HeadlessOptions{}, host::Application::Mode::kRun);
+  FormSession session(WriteForm(), HeadlessOptions{}, host::Application::Mode::kRun);
   host::Application& app = session.app();
   host::Object* button = session.form().FindControl("Command1");
   ASSERT_NE(button, nullptr);

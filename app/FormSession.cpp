@@ -1,4 +1,4 @@
-#include "app/HeadlessSession.h"
+#include "app/FormSession.h"
 
 #include <fmt/format.h>
 
@@ -45,8 +45,8 @@ platform::DesktopOptions ScreenFor(const std::string& path, const std::string& t
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(const std::string& form_path, const HeadlessOptions& options,
-                                 host::Application::Mode mode)
+FormSession::FormSession(const std::string& form_path, const HeadlessOptions& options,
+                         host::Application::Mode mode)
     : form_path_(form_path), registry_(typelib::MakeControlRegistry()) {
   std::string text = host::FormFileReader::ReadText(form_path);
   desktop_ = std::make_unique<platform::Desktop>(ScreenFor(form_path, text, options));
@@ -66,22 +66,22 @@ HeadlessSession::HeadlessSession(const std::string& form_path, const HeadlessOpt
 }
 
 // The application goes before the desktop it lives on.
-HeadlessSession::~HeadlessSession() {
+FormSession::~FormSession() {
   app_.reset();
   desktop_.reset();
 }
 
-void HeadlessSession::Start() {
+void FormSession::Start() {
   form_->Show();
   app_->DoEvents();
 }
 
-platform::Image HeadlessSession::SnapshotClient() const {
+platform::Image FormSession::SnapshotClient() const {
   platform::DesktopScope scope(*desktop_);
   return platform::SnapshotClient(form_->hWnd());
 }
 
-platform::Point HeadlessSession::ClientToScreen(platform::Point client) const {
+platform::Point FormSession::ClientToScreen(platform::Point client) const {
   platform::Point p = client;
   platform::ClientToScreen(form_->hWnd(), &p);
   return p;

@@ -1,5 +1,7 @@
-// A headless run of one form: a desktop with a virtual clock, an application,
-// the control classes, and the form loaded from its file.
+// A session of one form: its own desktop (a virtual clock until a live window
+// takes it over), an application, the library's classes, and the form loaded
+// from its file. render and play run it headless; run shows the same session
+// in a live window (LiveSession).
 //
 // The screen is just large enough for the form with its frame, the window at
 // (0, 0), unless the options give a size (then the form must fit on it). In
@@ -22,15 +24,15 @@ class Form;
 
 namespace vitrelle::app {
 
-class HeadlessSession {
+class FormSession {
  public:
   // Throws FormFileError for a bad form file, std::runtime_error when the
   // form does not fit the screen asked for.
-  HeadlessSession(const std::string& form_path, const HeadlessOptions& options,
-                  host::Application::Mode mode);
-  ~HeadlessSession();
-  HeadlessSession(const HeadlessSession&) = delete;
-  HeadlessSession& operator=(const HeadlessSession&) = delete;
+  FormSession(const std::string& form_path, const HeadlessOptions& options,
+              host::Application::Mode mode);
+  ~FormSession();
+  FormSession(const FormSession&) = delete;
+  FormSession& operator=(const FormSession&) = delete;
 
   platform::Desktop& desktop() { return *desktop_; }
   host::Application& app() { return *app_; }
