@@ -3,9 +3,9 @@
 //
 // One instance per control (CleraControl holds it). It holds the three
 // fields (Enabled, BackColor, ForeColor) and passes everything else to the
-// surface, the caption label and the control's glyph (Glyph.h), in the order
-// each write lists. Every write ends with one
-// change notification under the property's name, sent after every part was
+// surface, the caption label and the control's glyph (Glyph.h), in the
+// order each write lists. Every write ends with one change notification
+// under the property's name, sent after every part was
 // updated and also when the value did not change; reads never notify. A
 // write checks its value before it changes anything (a colour the desktop
 // cannot resolve, an Appearance or MousePointer that does not narrow to 16
@@ -16,7 +16,8 @@
 // Where the controls differ, the control says so in AppearanceParts: whether
 // it has a caption label and a glyph, where its pointer lives, whether
 // Enabled reaches the surface at design time, and which font shortcuts run
-// its layout. A missing caption or glyph is skipped.
+// its layout. A missing caption or glyph is skipped (without a caption the
+// pointer lives on the surface).
 #pragma once
 
 #include <cstdint>

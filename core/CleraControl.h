@@ -21,13 +21,16 @@
 //   - one call to make, name, set, site and place a constituent
 //     (AddConstituent), one to raise a constituent's events as the control's
 //     own (ForwardEvents) and one to handle a constituent's event
-//     (HandleEvent), each checked when the control is built.
+//     (HandleEvent); the last two throw when the control is built if an
+//     event named is not one of the constituent's (or the control's).
 //
 // What a control states:
 //   - its row (ControlRow): the refresh cycle's traits, whether it has
 //     Timer2, its designed size;
-//   - CreateConstituents: its constituents, UseLook, its event routing;
-//   - its own properties, its published member order (Members(), with
+//   - CreateConstituents: its constituents, UseLook (its caption, its glyph
+//     through GlyphFor, where its pointer lives, its layout), its events;
+//   - its own properties, each one row (PropertyRow.h, an odd saved key
+//     written out there), its published member order (Members(), with
 //     PublishedInterface.h) and its saved order (SavedProperties(); a
 //     control whose reading is not that list read in order overrides
 //     ReadProperties too, and writes its own steps there in one place);
@@ -60,7 +63,6 @@
 #include "host/UserControl.h"
 
 namespace vitrelle::host {
-class Label;
 class Timer;
 }  // namespace vitrelle::host
 
