@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DemoCommand.h"
 #include "app/HeadlessOptions.h"
@@ -19,8 +20,15 @@
 namespace vitrelle::app {
 namespace {
 
-// The options every headless command shares.
-void AddHeadlessOptions(CLI::App& cmd, HeadlessOptions& o, std::string& screen) {
+// The options every headless command shares; --limit may come many times,
+// each NAME=VALUE checked as it is parsed and applied in order afterwards.
+struct SharedOptions {
+  std::string screen;
+  std::vector<std::string> limits;
+};
+
+void AddHeadlessOptions(CLI::App& cmd, HeadlessOptions& o, SharedOptions& shared) {
+  std::string& screen = shared.screen;
   cmd.add_option("--dpi", o.dpi, "screen resolution: 96, 120 or 144 dots per inch")
       ->check(CLI::IsMember({96, 120, 144}));
   cmd.add_option("--depth", o.depth, "colour depth of the screen: 8 (palette) or 32")
@@ -29,10 +37,19 @@ void AddHeadlessOptions(CLI::App& cmd, HeadlessOptions& o, std::string& screen) 
       ->check([](const std::string& s) {
         return ParseScreenSize(s) ? std::string() : "expected WxH, e.g. 800x600, got " + s;
       });
+  cmd.add_option("--limit", shared.limits,
+                 "raise or lower a bound on the input, NAME=VALUE (repeatable): form_file_bytes, "
+                 "script_bytes, json_depth, control_nesting, picture_pixels, form_picture_pixels")
+      ->allow_extra_args(false)
+      ->check([](const std::string& s) {
+        host::InputLimits scratch;
+        return SetLimit(scratch, s);
+      });
 }
 
-void ApplyScreen(HeadlessOptions& o, const std::string& screen) {
-  if (!screen.empty()) o.screen = ParseScreenSize(screen);
+void ApplyShared(HeadlessOptions& o, const SharedOptions& shared) {
+  if (!shared.screen.empty()) o.screen = ParseScreenSize(shared.screen);
+  for (const std::string& setting : shared.limits) SetLimit(o.limits, setting);
 }
 
 // One line on the error stream, whatever the message held.
@@ -51,7 +68,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   cli.require_subcommand(1);
 
   RenderOptions render;
-  std::string render_screen;
+  SharedOptions render_shared;
   CLI::App* render_cmd = cli.add_subcommand("render", "render a form to a PNG, headless");
   render_cmd->add_option("FORM", render.form_path, "the form file (.vform)")->required();
   render_cmd->add_option("-o,--output", render.output_path, "the PNG to write")->required();
@@ -59,23 +76,23 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       ->add_option("--wait", render.wait_ms, "milliseconds of clock to run before the snapshot")
       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   render_cmd->add_flag("--design", render.design, "load in design mode (not run, not activated)");
-  AddHeadlessOptions(*render_cmd, render.headless, render_screen);
+  AddHeadlessOptions(*render_cmd, render.headless, render_shared);
 
   PlayOptions play;
-  std::string play_screen;
+  SharedOptions play_shared;
   CLI::App* play_cmd =
       cli.add_subcommand("play", "run a form headless under a script, print the trace");
   play_cmd->add_option("FORM", play.form_path, "the form file (.vform)")->required();
   play_cmd->add_option("SCRIPT", play.script_path, "the play script")->required();
-  AddHeadlessOptions(*play_cmd, play.headless, play_screen);
+  AddHeadlessOptions(*play_cmd, play.headless, play_shared);
 
   RunOptions run;
-  std::string run_screen;
+  SharedOptions run_shared;
   CLI::App* run_cmd = cli.add_subcommand("run", "run a form live in a window");
   run_cmd->add_option("FORM", run.form_path, "the form file (.vform)")->required();
   run_cmd->add_option("--trace", run.trace_path,
                       "write the trace lines to this file (- for stdout)");
-  AddHeadlessOptions(*run_cmd, run.desktop, run_screen);
+  AddHeadlessOptions(*run_cmd, run.desktop, run_shared);
 
   DemoOptions demo;
   CLI::App* demo_cmd = cli.add_subcommand("demo", "run the bundled demo form");
@@ -106,13 +123,13 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   try {
     if (render_cmd->parsed()) {
-      ApplyScreen(render.headless, render_screen);
+      ApplyShared(render.headless, render_shared);
       RenderCommand::Run(render);
     } else if (play_cmd->parsed()) {
-      ApplyScreen(play.headless, play_screen);
+      ApplyShared(play.headless, play_shared);
       PlayCommand::Run(play, out);
     } else if (run_cmd->parsed()) {
-      ApplyScreen(run.desktop, run_screen);
+      ApplyShared(run.desktop, run_shared);
       return RunCommand::Run(run, out);
     } else if (demo_cmd->parsed()) {
       DemoCommand::Run(demo, out);

@@ -30,7 +30,7 @@ platform::DesktopOptions ScreenFor(const std::string& path, const std::string& t
   if (options.screen) {
     d.width = options.screen->width;
     d.height = options.screen->height;
-  } else if (auto client = host::FormFileReader::PeekClientSize(text)) {
+  } else if (auto client = host::FormFileReader::PeekClientSize(text, options.limits)) {
     d.width = std::max(1, TwipsToPixels(client->width, d.dpi) + 2 * platform::kFrameBorder);
     d.height = std::max(1, TwipsToPixels(client->height, d.dpi) + platform::kCaptionHeight +
                                2 * platform::kFrameBorder);
@@ -48,10 +48,10 @@ platform::DesktopOptions ScreenFor(const std::string& path, const std::string& t
 FormSession::FormSession(const std::string& form_path, const HeadlessOptions& options,
                          host::Application::Mode mode)
     : form_path_(form_path), registry_(typelib::MakeControlRegistry()) {
-  std::string text = host::FormFileReader::ReadText(form_path);
+  std::string text = host::FormFileReader::ReadText(form_path, options.limits);
   desktop_ = std::make_unique<platform::Desktop>(ScreenFor(form_path, text, options));
   app_ = std::make_unique<host::Application>(*desktop_, mode);
-  host::FormDocument doc = host::FormFileReader::Parse(text, form_path);
+  host::FormDocument doc = host::FormFileReader::Parse(text, form_path, options.limits);
   form_ = &host::FormFile::LoadDocument(*app_, registry_, doc, form_path);
   form_->SetPosition(0, 0);
 

@@ -1,10 +1,13 @@
 // The screen a headless run makes: resolution, colour depth and, optionally,
-// an explicit size (otherwise just large enough for the form with its frame).
+// an explicit size (otherwise just large enough for the form with its frame);
+// and the bounds on what the run reads (the form file, the script).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "host/InputLimits.h"
 #include "platform/Types.h"
 
 namespace vitrelle::app {
@@ -13,11 +16,19 @@ struct HeadlessOptions {
   int dpi = 96;
   int depth = 32;
   std::optional<platform::Size> screen;
+  host::InputLimits limits;
 };
 
 inline constexpr int kMaxScreenSide = 16384;
 
 // Parses "WxH" (each from 1 to kMaxScreenSide); nullopt otherwise.
 std::optional<platform::Size> ParseScreenSize(const std::string& text);
+
+// Sets one limit from "NAME=VALUE": NAME is a field of host::InputLimits
+// (form_file_bytes, script_bytes, json_depth, control_nesting,
+// picture_pixels, form_picture_pixels), VALUE a whole number from 1 to that
+// limit's ceiling. Returns what is wrong with the setting, or "" when it was
+// applied (and only then is anything changed).
+std::string SetLimit(host::InputLimits& limits, std::string_view setting);
 
 }  // namespace vitrelle::app

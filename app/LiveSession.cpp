@@ -21,8 +21,10 @@ namespace {
 
 // The desktop a form's window fits on with the margin around it; nullopt when
 // the file does not say the form's size (the form session then decides).
-std::optional<platform::Size> DesktopFor(const std::string& form_path, int dpi) {
-  auto client = host::FormFileReader::PeekClientSize(host::FormFileReader::ReadText(form_path));
+std::optional<platform::Size> DesktopFor(const std::string& form_path, int dpi,
+                                         const host::InputLimits& limits) {
+  auto client = host::FormFileReader::PeekClientSize(
+      host::FormFileReader::ReadText(form_path, limits), limits);
   if (!client) return std::nullopt;
   auto pixels = [dpi](int twips) {
     return static_cast<int>(host::RoundHalfEven(static_cast<double>(twips) * dpi / 1440.0));
@@ -36,7 +38,7 @@ std::optional<platform::Size> DesktopFor(const std::string& form_path, int dpi) 
 
 LiveSession::LiveSession(const std::string& form_path, const HeadlessOptions& options) {
   HeadlessOptions o = options;
-  if (!o.screen) o.screen = DesktopFor(form_path, o.dpi);
+  if (!o.screen) o.screen = DesktopFor(form_path, o.dpi, o.limits);
   session_ = std::make_unique<FormSession>(form_path, o, host::Application::Mode::kRun);
 
   platform::Desktop& desktop = session_->desktop();

@@ -17,6 +17,7 @@ class ContainerControl : public IntrinsicControl, public Container {
  public:
   void Site(Container* container) override;
   void HandleMouse(MouseEvent& e) override { RaiseMouseEvent(e); }
+  bool HoldsControls() const override { return true; }
 
   // --- Container -------------------------------------------------------------
   platform::HWND ClientWindow() const override { return hWnd(); }

@@ -75,7 +75,7 @@ void Control::SetEnabled(bool enabled) {
 }
 
 void Control::SetTabIndex(int v) {
-  if (v < 0 || v > 32767) Raise(kErrInvalidPropertyValue);
+  if (v < 0 || v > kMaxTabIndex) Raise(kErrInvalidPropertyValue);
   tab_index_ = v;
 }
 

@@ -79,6 +79,8 @@ class Control : public Object {
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool enabled);
 
+  // TabIndex runs from 0 to kMaxTabIndex (one for each control of a form).
+  static constexpr int kMaxTabIndex = 32767;
   int TabIndex() const { return tab_index_; }
   void SetTabIndex(int v);
   bool TabStop() const { return tab_stop_; }
@@ -120,6 +122,13 @@ class Control : public Object {
   virtual void PaintWindowless(platform::HDC hdc) {}
   // Windowless controls: whether a container-client pixel point hits them.
   virtual bool HitTest(platform::Point container_px) const;
+
+  // Whether controls of the form can be placed inside this one: true for the
+  // container controls (Frame, PictureBox) and for a user control made to
+  // hold them; false for every other control, also for a user control that
+  // is the Container of its own constituents. Form::AddControl refuses to
+  // place a control inside one that says false.
+  virtual bool HoldsControls() const { return false; }
 
   // Sites the control: attaches it to the container (Container::AddChild),
   // then windowed controls create their window (override Site, call

@@ -4,6 +4,8 @@
 // ClientHeight converted to pixels whatever frame the window system draws.
 #include "host/Form.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "host/Application.h"
@@ -13,6 +15,7 @@
 #include "host/InputEvents.h"
 #include "host/MemberBinding.h"
 #include "host/MessageLoop.h"
+#include "host/MessageText.h"
 #include "host/ModalLoop.h"
 #include "host/StdFont.h"
 #include "host/StdPicture.h"
@@ -203,6 +206,14 @@ Object& Form::AddControl(ControlRef control, Container* in) {
   if (!control) Raise(kErrObjectVariableNotSet);
   Container* target = in ? in : this;
   if (target->FormOf() != this) Raise(kErrInvalidProcedureCall, "The container is on another form");
+  if (auto* holder = dynamic_cast<Control*>(target); holder && !holder->HoldsControls()) {
+    Raise(kErrInvalidProcedureCall, Abbreviate(holder->Name()) + " cannot hold controls");
+  }
+  if (controls_.size() > static_cast<std::size_t>(Control::kMaxTabIndex)) {
+    Raise(kErrInvalidPropertyValue,
+          fmt::format("A form holds at most {} controls (TabIndex runs from 0 to {})",
+                      Control::kMaxTabIndex + 1, Control::kMaxTabIndex));
+  }
   ObjectRef object = control;
   if (auto* uc = dynamic_cast<UserControl*>(control.get())) object = uc->Extender();
   control->SetTabIndex(static_cast<int>(controls_.size()));

@@ -7,8 +7,9 @@
 
 namespace vitrelle::host {
 
-Form& FormFile::Load(Application& app, const ControlRegistry& registry, const std::string& path) {
-  FormDocument doc = FormFileReader::ReadFile(path);
+Form& FormFile::Load(Application& app, const ControlRegistry& registry, const std::string& path,
+                     const InputLimits& limits) {
+  FormDocument doc = FormFileReader::ReadFile(path, limits);
   return LoadDocument(app, registry, doc, path);
 }
 

@@ -12,8 +12,9 @@
 // TabIndex, TabStop and Visible set. Loading does not raise the form's Load event: Show() does.
 //
 // A bad file never half-loads: every check that can be made on the document
-// comes first, and a failure while making the objects unloads the form
-// before the error goes on. All errors are FormFileError.
+// comes first (within the bounds of the InputLimits given, the defaults
+// otherwise: see FormFileReader), and a failure while making the objects
+// unloads the form before the error goes on. All errors are FormFileError.
 //
 // Saving captures the form: every control's bag (WriteProperties for user
 // controls; for intrinsic controls the stored properties that differ from a
@@ -24,6 +25,7 @@
 #include <string>
 
 #include "host/FormDocument.h"
+#include "host/InputLimits.h"
 
 namespace vitrelle::host {
 
@@ -33,7 +35,8 @@ class Form;
 
 class FormFile {
  public:
-  static Form& Load(Application& app, const ControlRegistry& registry, const std::string& path);
+  static Form& Load(Application& app, const ControlRegistry& registry, const std::string& path,
+                    const InputLimits& limits = {});
   // file_name is only for the messages.
   static Form& LoadDocument(Application& app, const ControlRegistry& registry,
                             const FormDocument& doc, const std::string& file_name);

@@ -1,112 +1,33 @@
-// Reading a form file, in three phases: the JSON syntax (with a check for
-// duplicate keys, which the JSON library would silently merge), the walk over
-// the document that types every entry, and the check of names and control
-// arrays across the whole form.
+// Reading a form file, in three phases: the JSON syntax (JsonReader: UTF-8,
+// depth, duplicate keys), the walk over the document that types every entry
+// (with the nesting and number of controls and the pictures' pixels), and
+// the check of names and control arrays across the whole form.
 #include "host/FormFileReader.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "host/FormFileError.h"
 #include "host/JsonPath.h"
+#include "host/JsonReader.h"
 #include "host/MemberTable.h"
+#include "host/MessageText.h"
 #include "host/ValueCodec.h"
 
 namespace vitrelle::host {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// --- phase 1: syntax and duplicate keys ------------------------------------
-
-// Follows the parser's events to know the path of each key, and rejects a
-// key given twice in one object.
-class DuplicateKeyCheck {
- public:
-  bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
-    using E = Json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        stack_.push_back({event == E::object_start, ChildPath(), {}, {}, 0});
-        break;
-      case E::key: {
-        Frame& f = stack_.back();
-        f.key = parsed.get<std::string>();
-        if (!f.keys.insert(f.key).second) FailAt(ChildPath(), "duplicate key");
-        break;
-      }
-      case E::value:
-        ElementDone();
-        break;
-      case E::object_end:
-      case E::array_end:
-        stack_.pop_back();
-        ElementDone();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Frame {
-    bool object;
-    std::string path;
-    std::set<std::string> keys;
-    std::string key;
-    std::size_t index;
-  };
-  std::string ChildPath() const {
-    if (stack_.empty()) return "";
-    const Frame& f = stack_.back();
-    return f.object ? JoinPath(f.path, f.key) : ElementPath(f.path, f.index);
-  }
-  void ElementDone() {
-    if (!stack_.empty() && !stack_.back().object) ++stack_.back().index;
-  }
-  std::vector<Frame> stack_;
-};
-
-// Line and column of the parser's position, as the parser counts them: the
-// column is the number of characters read on the line, the bad one included.
-std::pair<int, int> LineColumn(std::string_view text, std::size_t byte) {
-  std::size_t read = std::min(byte, text.size());
-  int line = 1;
-  std::size_t line_start = 0;
-  for (std::size_t i = 0; i < read; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      line_start = i + 1;
-    }
-  }
-  return {line, static_cast<int>(byte - line_start)};
-}
-
-// The parser's description without its prefix ("[json.exception...] parse
-// error at line 1, column 2: ").
-std::string ParserDescription(const std::string& what) {
-  std::size_t col = what.find("column ");
-  std::size_t colon = col == std::string::npos ? std::string::npos : what.find(": ", col);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-Json ParseJson(std::string_view text, const std::string& file_name) {
-  try {
-    return Json::parse(text.begin(), text.end(), DuplicateKeyCheck());
-  } catch (const Json::parse_error& e) {
-    auto [line, column] = LineColumn(text, e.byte);
-    throw FormFileError(file_name, line, column, ParserDescription(e.what()));
-  } catch (const JsonPathError& e) {
-    throw FormFileError(file_name, e.path, e.what);
-  }
-}
 
 // --- phase 2: typed entries --------------------------------------------------
 
@@ -121,7 +42,7 @@ std::int64_t Integer(const Json& j, const std::string& path, std::int64_t min, s
                       ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
                       : j.get<std::int64_t>() >= min && j.get<std::int64_t>() <= max;
   if (!in_range)
-    FailAt(path, fmt::format("expected an integer from {} to {}, got {}", min, max, j.dump()));
+    FailAt(path, fmt::format("expected an integer from {} to {}, got {}", min, max, Quoted(j)));
   return j.get<std::int64_t>();
 }
 
@@ -147,7 +68,7 @@ std::string Name(const Json& j, const std::string& path) {
   std::string name = String(j, path);
   if (!IsName(name)) {
     FailAt(path,
-           fmt::format("expected a name (a letter, then letters, digits or _), got \"{}\"", name));
+           fmt::format("expected a name (a letter, then letters, digits or _), got {}", Quoted(j)));
   }
   return name;
 }
@@ -155,22 +76,60 @@ std::string Name(const Json& j, const std::string& path) {
 constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 constexpr std::int64_t kIndexMax = 32767;
+// TabIndex runs from 0 to kIndexMax, one for each control of a form.
+constexpr std::int64_t kMaxControls = kIndexMax + 1;
 
-PropertyBag Bag(const Json& j, const std::string& path) {
+std::string Folded(std::string_view name) {
+  std::string key;
+  key.reserve(name.size());
+  for (char ch : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return key;
+}
+
+// The typed walk over the document, with what it counts against the limits:
+// the controls (their nesting and their number) and the pixels of the
+// pictures decoded so far. The walk recurses into containers only below the
+// nesting limit, so its depth is bounded by the limit, not by the input.
+class DocumentWalk {
+ public:
+  explicit DocumentWalk(const InputLimits& limits) : limits_(limits), pixels_(limits) {}
+  FormDocument Document(const Json& j);
+
+ private:
+  PropertyBag Bag(const Json& j, const std::string& path);
+  std::vector<ControlEntry> Controls(const Json& j, const std::string& path, int level);
+  ControlEntry Control(const Json& j, const std::string& path, int level);
+  Variant WrappedObject(const Json& j, const std::string& path, const char* kind);
+  FormEntry Form(const Json& j, const std::string& path);
+
+  const InputLimits& limits_;
+  ValueCodec::PixelBudget pixels_;
+  std::int64_t controls_ = 0;
+};
+
+PropertyBag DocumentWalk::Bag(const Json& j, const std::string& path) {
   Object(j, path);
   PropertyBag bag;
+  std::set<std::string> folded;
   for (const auto& [key, value] : j.items()) {
     std::string key_path = JoinPath(path, key);
     if (key.empty()) FailAt(key_path, "expected a property name, got an empty key");
-    if (bag.Has(key)) FailAt(key_path, "duplicate key (keys are compared without regard to case)");
-    bag.Put(key, ValueCodec::FromJson(value, key_path));
+    if (!folded.insert(Folded(key)).second)
+      FailAt(key_path, "duplicate key (keys are compared without regard to case)");
+    bag.Append(key, ValueCodec::FromJson(value, key_path, pixels_));
   }
   return bag;
 }
 
-std::vector<ControlEntry> Controls(const Json& j, const std::string& path);
-
-ControlEntry Control(const Json& j, const std::string& path) {
+ControlEntry DocumentWalk::Control(const Json& j, const std::string& path, int level) {
+  if (level > limits_.control_nesting) {
+    FailAt(path, fmt::format("controls nested deeper than {} levels (the limit control_nesting)",
+                             limits_.control_nesting));
+  }
+  if (++controls_ > kMaxControls) {
+    FailAt(path, fmt::format("more than {} controls on one form (TabIndex runs from 0 to {})",
+                             kMaxControls, kIndexMax));
+  }
   Object(j, path);
   CheckKeys(j, path,
             {"Class", "Name", "Index", "Left", "Top", "Width", "Height", "TabIndex", "TabStop",
@@ -196,27 +155,32 @@ ControlEntry Control(const Json& j, const std::string& path) {
   if (j.contains("TabStop")) c.tab_stop = Boolean(j["TabStop"], JoinPath(path, "TabStop"));
   if (j.contains("Visible")) c.visible = Boolean(j["Visible"], JoinPath(path, "Visible"));
   if (j.contains("Properties")) c.properties = Bag(j["Properties"], JoinPath(path, "Properties"));
-  if (j.contains("Controls")) c.controls = Controls(j["Controls"], JoinPath(path, "Controls"));
+  if (j.contains("Controls")) {
+    c.controls = Controls(j["Controls"], JoinPath(path, "Controls"), level + 1);
+  }
   return c;
 }
 
-std::vector<ControlEntry> Controls(const Json& j, const std::string& path) {
+std::vector<ControlEntry> DocumentWalk::Controls(const Json& j, const std::string& path,
+                                                 int level) {
   if (!j.is_array()) FailAt(path, fmt::format("expected an array of controls, got {}", KindOf(j)));
   std::vector<ControlEntry> out;
-  for (std::size_t i = 0; i < j.size(); ++i) out.push_back(Control(j[i], ElementPath(path, i)));
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    out.push_back(Control(j[i], ElementPath(path, i), level));
+  }
   return out;
 }
 
 // A form-level object property: null, or the one wrapped kind it must be.
-Variant WrappedObject(const Json& j, const std::string& path, const char* kind) {
+Variant DocumentWalk::WrappedObject(const Json& j, const std::string& path, const char* kind) {
   if (j.is_null()) return Variant::Nothing();
   if (!j.is_object() || j.size() != 1 || !j.contains(kind)) {
     FailAt(path, fmt::format("expected {{\"{}\": {{...}}}} or null, got {}", kind, KindOf(j)));
   }
-  return ValueCodec::FromJson(j, path);
+  return ValueCodec::FromJson(j, path, pixels_);
 }
 
-FormEntry Form(const Json& j, const std::string& path) {
+FormEntry DocumentWalk::Form(const Json& j, const std::string& path) {
   Object(j, path);
   CheckKeys(j, path,
             {"Name", "Caption", "ClientWidth", "ClientHeight", "BackColor", "Picture", "Font",
@@ -241,11 +205,11 @@ FormEntry Form(const Json& j, const std::string& path) {
   if (j.contains("Picture"))
     f.picture = WrappedObject(j["Picture"], JoinPath(path, "Picture"), "Picture");
   if (j.contains("Font")) f.font = WrappedObject(j["Font"], JoinPath(path, "Font"), "Font");
-  if (j.contains("Controls")) f.controls = Controls(j["Controls"], JoinPath(path, "Controls"));
+  if (j.contains("Controls")) f.controls = Controls(j["Controls"], JoinPath(path, "Controls"), 1);
   return f;
 }
 
-FormDocument Document(const Json& j) {
+FormDocument DocumentWalk::Document(const Json& j) {
   if (!j.is_object())
     FailAt("", fmt::format("expected a JSON object at the top, got {}", KindOf(j)));
   CheckKeys(j, "", {"format", "version", "form"});
@@ -253,13 +217,14 @@ FormDocument Document(const Json& j) {
     FailAt("format", fmt::format("missing (expected \"{}\")", FormDocument::kFormat));
   const Json& format = j["format"];
   if (!format.is_string() || format.get<std::string>() != FormDocument::kFormat) {
-    FailAt("format", fmt::format("expected \"{}\", got {}", FormDocument::kFormat, format.dump()));
+    FailAt("format",
+           fmt::format("expected \"{}\", got {}", FormDocument::kFormat, Quoted(format)));
   }
   if (!j.contains("version"))
     FailAt("version", fmt::format("missing (expected {})", FormDocument::kVersion));
   const Json& version = j["version"];
   if (!version.is_number_integer() || version.get<std::int64_t>() != FormDocument::kVersion) {
-    FailAt("version", fmt::format("unsupported version {} (expected {})", version.dump(),
+    FailAt("version", fmt::format("unsupported version {} (expected {})", Quoted(version),
                                   FormDocument::kVersion));
   }
   if (!j.contains("form")) FailAt("form", "missing (expected the form object)");
@@ -288,18 +253,17 @@ class NameCheck {
     std::set<int> indices;
   };
   void Check(const ControlEntry& c) {
-    std::string key;
-    for (char ch : c.name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    auto [it, fresh] = seen_.try_emplace(key, Seen{c.name, c.index.has_value(), {}});
+    auto [it, fresh] = seen_.try_emplace(Folded(c.name), Seen{c.name, c.index.has_value(), {}});
     Seen& s = it->second;
     if (!fresh && (!s.array || !c.index)) {
       FailAt(JoinPath(c.path, "Name"),
              fmt::format("duplicate name \"{}\" (elements of a control array each need an Index)",
-                         c.name));
+                         Abbreviate(c.name)));
     }
     if (c.index && !s.indices.insert(*c.index).second) {
       FailAt(JoinPath(c.path, "Index"),
-             fmt::format("duplicate index {} in control array \"{}\"", *c.index, c.name));
+             fmt::format("duplicate index {} in control array \"{}\"", *c.index,
+                         Abbreviate(c.name)));
     }
   }
   std::map<std::string, Seen> seen_;
@@ -307,35 +271,82 @@ class NameCheck {
 
 }  // namespace
 
-FormDocument FormFileReader::Parse(std::string_view text, const std::string& file_name) {
-  Json json = ParseJson(text, file_name);
+FormDocument FormFileReader::Parse(std::string_view text, const std::string& file_name,
+                                   const InputLimits& limits) {
   try {
-    FormDocument doc = Document(json);
+    Json json = JsonReader::Parse(text, file_name, limits.json_depth);
+    FormDocument doc = DocumentWalk(limits).Document(json);
     NameCheck().Walk(doc.form.controls);
     return doc;
   } catch (const JsonPathError& e) {
     throw FormFileError(file_name, e.path, e.what);
+  } catch (const std::bad_alloc&) {
+    throw FormFileError(file_name, "", "out of memory while reading the form");
   }
 }
 
-std::string FormFileReader::ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FormFileError(path, "", "cannot open the form file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw FormFileError(path, "", "cannot read the form file");
-  return text.str();
-}
-
-FormDocument FormFileReader::ReadFile(const std::string& path) {
-  return Parse(ReadText(path), path);
-}
-
-std::optional<FormFileReader::ClientSize> FormFileReader::PeekClientSize(std::string_view text) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("form") || !j["form"].is_object()) {
-    return std::nullopt;
+std::string FormFileReader::ReadText(const std::string& path, const InputLimits& limits) {
+  // Not blocking: a FIFO is refused at once instead of waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    throw FormFileError(path, "",
+                        fmt::format("cannot open the form file: {}", std::strerror(errno)));
   }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  auto fail = [&path](int error) {
+    throw FormFileError(path, "",
+                        fmt::format("cannot read the form file: {}", std::strerror(error)));
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) fail(errno);
+  if (!S_ISREG(st.st_mode)) {
+    const char* kind = S_ISDIR(st.st_mode)    ? "a directory"
+                       : S_ISFIFO(st.st_mode) ? "a FIFO"
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "a special file";
+    throw FormFileError(path, "", fmt::format("cannot read the form file: it is {}, not a file",
+                                              kind));
+  }
+  const std::uint64_t limit = limits.form_file_bytes;
+  auto too_large = [&](std::uint64_t size) {
+    throw FormFileError(path, "",
+                        fmt::format("the form file has {} bytes, more than {} (the limit "
+                                    "form_file_bytes)",
+                                    size, limit));
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > limit) too_large(st.st_size);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    if (n == 0) break;
+    if (text.size() + static_cast<std::size_t>(n) > limit) too_large(text.size() + n);  // grown
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+FormDocument FormFileReader::ReadFile(const std::string& path, const InputLimits& limits) {
+  return Parse(ReadText(path, limits), path, limits);
+}
+
+std::optional<FormFileReader::ClientSize> FormFileReader::PeekClientSize(
+    std::string_view text, const InputLimits& limits) {
+  Json j;
+  try {
+    j = JsonReader::Parse(text, "", limits.json_depth);
+  } catch (const FormFileError&) {
+    return std::nullopt;  // the real read reports what is wrong
+  }
+  if (!j.is_object() || !j.contains("form") || !j["form"].is_object()) return std::nullopt;
   const Json& form = j["form"];
   auto side = [&form](const char* key) -> std::optional<int> {
     if (!form.contains(key) || !form[key].is_number_integer()) return std::nullopt;

@@ -8,6 +8,8 @@
 #include "host/FormFileError.h"
 #include "host/HostError.h"
 #include "host/IntrinsicControl.h"
+#include "host/JsonPath.h"
+#include "host/MessageText.h"
 #include "host/PropertyBag.h"
 #include "host/StdFont.h"
 #include "host/StdPicture.h"
@@ -42,12 +44,15 @@ Form& FormLoader::Load(const FormDocument& doc) {
   try {
     ApplyFormProperties(form, doc.form);
     for (const ControlEntry& entry : doc.form.controls) LoadControl(form, nullptr, entry);
+  } catch (const FormFileError&) {
+    unload();
+    throw;
   } catch (const HostError& e) {
     unload();
     throw FormFileError(file_name_, "form", HostErrorText(e));
-  } catch (...) {
+  } catch (const std::exception& e) {
     unload();
-    throw;  // FormFileError with its path, or a failure of the platform
+    throw FormFileError(file_name_, "form", e.what());  // a failure of the platform
   }
   return form;
 }
@@ -59,21 +64,47 @@ void FormLoader::CheckClasses(const std::vector<ControlEntry>& entries) const {
       for (const std::string& n : registry_.Names()) known += (known.empty() ? "" : ", ") + n;
       throw FormFileError(
           file_name_, entry.path + ".Class",
-          fmt::format("unknown class \"{}\" (expected one of {})", entry.class_name, known));
+          fmt::format("unknown class \"{}\" (expected one of {})", Abbreviate(entry.class_name),
+                      known));
     }
     CheckClasses(entry.controls);
   }
 }
 
 void FormLoader::ApplyFormProperties(Form& form, const FormEntry& entry) const {
-  if (entry.caption) form.SetCaption(*entry.caption);
+  // Each property's failure is reported at its own key.
+  const auto at = [this](const char* key, const auto& apply) {
+    try {
+      apply();
+    } catch (const HostError& e) {
+      throw FormFileError(file_name_, JoinPath("form", key), HostErrorText(e));
+    }
+  };
+  if (entry.caption) at("Caption", [&] { form.SetCaption(*entry.caption); });
   if (entry.client_width || entry.client_height) {
-    form.SetClientSize(entry.client_width.value_or(form.ClientWidth()),
-                       entry.client_height.value_or(form.ClientHeight()));
+    at("ClientWidth", [&] {
+      form.SetClientSize(entry.client_width.value_or(form.ClientWidth()),
+                         entry.client_height.value_or(form.ClientHeight()));
+    });
   }
-  if (entry.back_color) form.SetBackColor(*entry.back_color);
-  if (!entry.picture.IsNothing()) form.SetPicture(ObjectAs<StdPicture>(entry.picture));
-  if (!entry.font.IsNothing()) form.SetFont(ObjectAs<StdFont>(entry.font));
+  // A form shows at least one pixel each way: a client area of none cannot be
+  // drawn, captured or saved as a picture, so it is refused where it is set.
+  const auto side = [&](const char* key, int twips, int pixels, int twips_per_pixel) {
+    if (pixels > 0) return;
+    throw FormFileError(
+        file_name_, JoinPath("form", key),
+        fmt::format("{} twips make no pixel at {} twips a pixel (a form's client area needs at "
+                    "least one pixel each way)",
+                    twips, twips_per_pixel));
+  };
+  side("ClientWidth", form.ClientWidth(), form.TwipsToPixelsX(form.ClientWidth()),
+       form.TwipsPerPixelX());
+  side("ClientHeight", form.ClientHeight(), form.TwipsToPixelsY(form.ClientHeight()),
+       form.TwipsPerPixelY());
+  if (entry.back_color) at("BackColor", [&] { form.SetBackColor(*entry.back_color); });
+  if (!entry.picture.IsNothing())
+    at("Picture", [&] { form.SetPicture(ObjectAs<StdPicture>(entry.picture)); });
+  if (!entry.font.IsNothing()) at("Font", [&] { form.SetFont(ObjectAs<StdFont>(entry.font)); });
 }
 
 void FormLoader::LoadControl(Form& form, Container* container, const ControlEntry& entry) {
@@ -105,7 +136,7 @@ void FormLoader::LoadControl(Form& form, Container* container, const ControlEntr
       user_control->InitProperties();
     } else if (entry.properties) {
       for (const auto& [key, value] : entry.properties->entries()) {
-        at = entry.path + ".Properties." + key;
+        at = JoinPath(JoinPath(entry.path, "Properties"), key);
         listed.Set(key, value);
       }
     } else if (auto* intrinsic = dynamic_cast<IntrinsicControl*>(control.get())) {
@@ -113,7 +144,9 @@ void FormLoader::LoadControl(Form& form, Container* container, const ControlEntr
     }
     at = entry.path;
     place();
+    at = JoinPath(entry.path, "TabIndex");
     control->SetTabIndex(entry.tab_index.value_or(order));
+    at = entry.path;
     control->SetTabStop(entry.tab_stop);
     control->SetVisible(entry.visible);
   } catch (const HostError& e) {
@@ -123,7 +156,7 @@ void FormLoader::LoadControl(Form& form, Container* container, const ControlEntr
   }
   if (entry.controls.empty()) return;
   auto* inner = dynamic_cast<Container*>(control.get());
-  if (!inner) {
+  if (!inner || !control->HoldsControls()) {
     throw FormFileError(
         file_name_, entry.path + ".Controls",
         fmt::format("a {} cannot hold controls", registry_.CanonicalName(entry.class_name)));

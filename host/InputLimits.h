@@ -22,8 +22,11 @@ struct InputLimits {
   std::uint64_t script_bytes = std::uint64_t{16} << 20;
   // Nesting of JSON arrays and objects in a form file.
   int json_depth = 256;
-  // Nesting of controls in containers (a control on the form is at level 1).
+  // Nesting of controls in containers (a control on the form is at level 1),
+  // at most kMaxControlNesting: loading, showing and saving a form walk its
+  // containers recursively, one level of the stack for each.
   int control_nesting = 64;
+  static constexpr int kMaxControlNesting = 1000;
   // Pixels of one decoded picture, and of all pictures of one form.
   std::uint64_t picture_pixels = std::uint64_t{1} << 25;
   std::uint64_t form_picture_pixels = std::uint64_t{1} << 26;

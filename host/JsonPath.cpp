@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include "host/FormFileError.h"
+#include "host/MessageText.h"
 
 namespace vitrelle::host {
 
 std::string JoinPath(const std::string& base, std::string_view key) {
-  return base.empty() ? std::string(key) : base + "." + std::string(key);
+  std::string shown = Abbreviate(key);
+  return base.empty() ? shown : base + "." + shown;
 }
 
 std::string ElementPath(const std::string& base, std::size_t index) {
@@ -39,6 +41,11 @@ std::string KindOf(const nlohmann::ordered_json& j) {
     default:
       return "a value of another kind";
   }
+}
+
+std::string Quoted(const nlohmann::ordered_json& j) {
+  if (j.is_structured()) return KindOf(j);
+  return Abbreviate(j.dump());
 }
 
 void CheckKeys(const nlohmann::ordered_json& object, const std::string& path,

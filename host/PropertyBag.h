@@ -29,6 +29,11 @@ class PropertyBag {
   // Replaces an entry with the same key (in place, taking the new key's
   // spelling), else appends.
   void Put(std::string key, Variant value);
+  // Appends without looking for the key: for a reader that has already
+  // checked that the key is new (a bag of many keys stays linear to read).
+  void Append(std::string key, Variant value) {
+    entries_.emplace_back(std::move(key), std::move(value));
+  }
   void Remove(std::string_view key);
   const std::vector<std::pair<std::string, Variant>>& entries() const { return entries_; }
 

@@ -2,12 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "host/Base64.h"
 #include "host/JsonPath.h"
+#include "host/MessageText.h"
 #include "host/StdFont.h"
 #include "host/StdPicture.h"
 
@@ -33,7 +39,7 @@ Variant IntegerFromJson(const Json& j, const std::string& path) {
     if (v >= std::numeric_limits<std::int32_t>::min())
       return Variant::Long(static_cast<std::int32_t>(v));
   }
-  FailAt(path, fmt::format("expected a 32-bit integer, got {}", j.dump()));
+  FailAt(path, fmt::format("expected a 32-bit integer, got {}", Quoted(j)));
 }
 
 Variant NumberFromJson(const Json& j) {
@@ -52,9 +58,30 @@ bool OptionalBool(const Json& j, const char* key, const std::string& path, bool 
   return v.get<bool>();
 }
 
+// The width and height a PNG's header claims, or nullopt when the bytes do
+// not start as a PNG does (the decoder then says what is wrong). The header
+// (IHDR) is the first chunk, right after the signature.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngHeaderSize(
+    const std::vector<std::uint8_t>& png) {
+  static constexpr std::uint8_t kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                            0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  if (png.size() < sizeof kStart + 8 || !std::equal(std::begin(kStart), std::end(kStart), png.begin()))
+    return std::nullopt;
+  auto be32 = [&png](std::size_t at) {
+    return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
+           (std::uint32_t{png[at + 2]} << 8) | png[at + 3];
+  };
+  return std::make_pair(be32(16), be32(20));
+}
+
 }  // namespace
 
 Variant ValueCodec::FromJson(const Json& j, const std::string& path) {
+  PixelBudget budget;
+  return FromJson(j, path, budget);
+}
+
+Variant ValueCodec::FromJson(const Json& j, const std::string& path, PixelBudget& budget) {
   switch (j.type()) {
     case Json::value_t::null:
       return Variant::Nothing();
@@ -71,7 +98,7 @@ Variant ValueCodec::FromJson(const Json& j, const std::string& path) {
       if (j.size() == 1 && j.contains("Font"))
         return FontFromJson(j["Font"], JoinPath(path, "Font"));
       if (j.size() == 1 && j.contains("Picture")) {
-        return PictureFromJson(j["Picture"], JoinPath(path, "Picture"));
+        return PictureFromJson(j["Picture"], JoinPath(path, "Picture"), budget);
       }
       FailAt(path, "expected {\"Font\": {...}} or {\"Picture\": {...}} for an object");
     default:
@@ -130,14 +157,14 @@ Variant ValueCodec::FontFromJson(const Json& j, const std::string& path) {
   platform::FontDesc desc;
   if (!j.contains("Name")) FailAt(JoinPath(path, "Name"), "missing (expected the font's name)");
   if (!j["Name"].is_string() || j["Name"].get<std::string>().empty()) {
-    FailAt(JoinPath(path, "Name"), fmt::format("expected a font name, got {}", j["Name"].dump()));
+    FailAt(JoinPath(path, "Name"), fmt::format("expected a font name, got {}", Quoted(j["Name"])));
   }
   desc.name = j["Name"].get<std::string>();
   if (!j.contains("Size")) FailAt(JoinPath(path, "Size"), "missing (expected the size in points)");
   const Json& size = j["Size"];
   if (!size.is_number() || size.get<double>() < 0 || !std::isfinite(size.get<double>())) {
     FailAt(JoinPath(path, "Size"),
-           fmt::format("expected a size in points (0 or more), got {}", size.dump()));
+           fmt::format("expected a size in points (0 or more), got {}", Quoted(size)));
   }
   desc.size = size.get<double>();
   bool bold_given = j.contains("Bold");
@@ -151,7 +178,7 @@ Variant ValueCodec::FontFromJson(const Json& j, const std::string& path) {
     if (!w.is_number_integer() || w.get<std::int64_t>() < 0 ||
         w.get<std::int64_t>() > StdFont::kMaxWeight) {
       FailAt(JoinPath(path, "Weight"), fmt::format("expected an integer from 0 to {}, got {}",
-                                                   StdFont::kMaxWeight, w.dump()));
+                                                   StdFont::kMaxWeight, Quoted(w)));
     }
     desc.weight = static_cast<int>(w.get<std::int64_t>());
     if (!bold_given) desc.bold = desc.weight >= 600;
@@ -165,7 +192,7 @@ Variant ValueCodec::FontFromJson(const Json& j, const std::string& path) {
     const Json& c = j["Charset"];
     if (!c.is_number_integer() || c.get<std::int64_t>() < 0 || c.get<std::int64_t>() > 255) {
       FailAt(JoinPath(path, "Charset"),
-             fmt::format("expected an integer from 0 to 255, got {}", c.dump()));
+             fmt::format("expected an integer from 0 to 255, got {}", Quoted(c)));
     }
     desc.charset = static_cast<int>(c.get<std::int64_t>());
   }
@@ -188,29 +215,53 @@ Json ValueCodec::FontToJson(const StdFont& font) {
 
 // --- pictures ----------------------------------------------------------------
 
-Variant ValueCodec::PictureFromJson(const Json& j, const std::string& path) {
+Variant ValueCodec::PictureFromJson(const Json& j, const std::string& path,
+                                    PixelBudget& budget) {
   if (!j.is_object()) FailAt(path, fmt::format("expected an object, got {}", KindOf(j)));
   CheckKeys(j, path, {"Format", "Data"});
   if (!j.contains("Format")) FailAt(JoinPath(path, "Format"), "missing (expected \"png\")");
   if (j["Format"] != "png")
-    FailAt(JoinPath(path, "Format"), fmt::format("expected \"png\", got {}", j["Format"].dump()));
-  if (!j.contains("Data"))
-    FailAt(JoinPath(path, "Data"), "missing (expected the PNG data in base64)");
-  if (!j["Data"].is_string()) {
-    FailAt(JoinPath(path, "Data"),
-           fmt::format("expected a base64 string, got {}", KindOf(j["Data"])));
-  }
+    FailAt(JoinPath(path, "Format"), fmt::format("expected \"png\", got {}", Quoted(j["Format"])));
+  const std::string data_path = JoinPath(path, "Data");
+  if (!j.contains("Data")) FailAt(data_path, "missing (expected the PNG data in base64)");
+  if (!j["Data"].is_string())
+    FailAt(data_path, fmt::format("expected a base64 string, got {}", KindOf(j["Data"])));
+  const std::string& data = j["Data"].get_ref<const std::string&>();
   std::vector<std::uint8_t> png;
   try {
-    png = Base64Decode(j["Data"].get<std::string>());
+    png = Base64Decode(data);
   } catch (const std::invalid_argument& e) {
-    FailAt(JoinPath(path, "Data"), e.what());
+    FailAt(data_path, fmt::format("{} (of {} characters)", e.what(), data.size()));
   }
+  // The bounds are checked on the size the header claims, before the decoder
+  // allocates for it; what is left of the form's bound then shrinks by the
+  // pixels actually decoded.
+  if (auto size = PngHeaderSize(png)) {
+    const auto [width, height] = *size;
+    const std::uint64_t pixels = std::uint64_t{width} * height;
+    if (pixels > budget.per_picture) {
+      FailAt(data_path, fmt::format("a picture of {} x {} pixels is larger than one picture may be "
+                                    "({} pixels, the limit picture_pixels)",
+                                    width, height, budget.per_picture));
+    }
+    if (pixels > budget.left) {
+      FailAt(data_path, fmt::format("a picture of {} x {} pixels takes the form's pictures past {} "
+                                    "pixels (the limit form_picture_pixels)",
+                                    width, height, budget.form_total));
+    }
+  }
+  StdPictureRef picture;
   try {
-    return Variant::Object(ObjectRef(StdPicture::FromPng(png)));
+    picture = StdPicture::FromPng(png);
   } catch (const std::runtime_error& e) {
-    FailAt(JoinPath(path, "Data"), fmt::format("bad PNG data: {}", e.what()));
+    FailAt(data_path, fmt::format("bad PNG data ({} bytes): {}", png.size(), e.what()));
+  } catch (const std::invalid_argument& e) {
+    FailAt(data_path, fmt::format("bad PNG data ({} bytes): {}", png.size(), e.what()));
   }
+  const std::uint64_t decoded =
+      std::uint64_t(picture->WidthPixels()) * std::uint64_t(picture->HeightPixels());
+  budget.left -= std::min(decoded, budget.left);
+  return Variant::Object(ObjectRef(picture));
 }
 
 Json ValueCodec::PictureToJson(const StdPicture& picture) {

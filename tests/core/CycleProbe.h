@@ -139,6 +139,7 @@ class FrameProbe : public host::UserControl {
     static const host::MemberTable table("FrameProbe", kIidCleraFrame);
     return table;
   }
+  bool HoldsControls() const override { return true; }
 };
 
 inline HostOptions Options(host::Application::Mode mode, int dpi = 96) {

@@ -138,6 +138,9 @@ class ProbeUserControl : public UserControl {
     return options_.has_enabled_member ? with_enabled : plain;
   }
 
+  // A container of form controls too, as a frame made as a user control is.
+  bool HoldsControls() const override { return true; }
+
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) {
     caption_ = std::move(caption);
