@@ -72,7 +72,8 @@ std::string SetLimit(host::InputLimits& limits, std::string_view setting) {
     return "";
   }
   std::string known;
-  for (const LimitField& field : kLimitFields) known += (known.empty() ? "" : ", ") + std::string(field.name);
+  for (const LimitField& field : kLimitFields)
+    known += (known.empty() ? "" : ", ") + std::string(field.name);
   return fmt::format("unknown limit '{}' (expected one of {})", host::Abbreviate(name), known);
 }
 

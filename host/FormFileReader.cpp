@@ -217,8 +217,7 @@ FormDocument DocumentWalk::Document(const Json& j) {
     FailAt("format", fmt::format("missing (expected \"{}\")", FormDocument::kFormat));
   const Json& format = j["format"];
   if (!format.is_string() || format.get<std::string>() != FormDocument::kFormat) {
-    FailAt("format",
-           fmt::format("expected \"{}\", got {}", FormDocument::kFormat, Quoted(format)));
+    FailAt("format", fmt::format("expected \"{}\", got {}", FormDocument::kFormat, Quoted(format)));
   }
   if (!j.contains("version"))
     FailAt("version", fmt::format("missing (expected {})", FormDocument::kVersion));
@@ -261,9 +260,8 @@ class NameCheck {
                          Abbreviate(c.name)));
     }
     if (c.index && !s.indices.insert(*c.index).second) {
-      FailAt(JoinPath(c.path, "Index"),
-             fmt::format("duplicate index {} in control array \"{}\"", *c.index,
-                         Abbreviate(c.name)));
+      FailAt(JoinPath(c.path, "Index"), fmt::format("duplicate index {} in control array \"{}\"",
+                                                    *c.index, Abbreviate(c.name)));
     }
   }
   std::map<std::string, Seen> seen_;
@@ -309,8 +307,8 @@ std::string FormFileReader::ReadText(const std::string& path, const InputLimits&
                        : S_ISBLK(st.st_mode)  ? "a block device"
                        : S_ISSOCK(st.st_mode) ? "a socket"
                                               : "a special file";
-    throw FormFileError(path, "", fmt::format("cannot read the form file: it is {}, not a file",
-                                              kind));
+    throw FormFileError(path, "",
+                        fmt::format("cannot read the form file: it is {}, not a file", kind));
   }
   const std::uint64_t limit = limits.form_file_bytes;
   auto too_large = [&](std::uint64_t size) {

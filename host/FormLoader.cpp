@@ -62,10 +62,9 @@ void FormLoader::CheckClasses(const std::vector<ControlEntry>& entries) const {
     if (!registry_.Has(entry.class_name)) {
       std::string known;
       for (const std::string& n : registry_.Names()) known += (known.empty() ? "" : ", ") + n;
-      throw FormFileError(
-          file_name_, entry.path + ".Class",
-          fmt::format("unknown class \"{}\" (expected one of {})", Abbreviate(entry.class_name),
-                      known));
+      throw FormFileError(file_name_, entry.path + ".Class",
+                          fmt::format("unknown class \"{}\" (expected one of {})",
+                                      Abbreviate(entry.class_name), known));
     }
     CheckClasses(entry.controls);
   }

@@ -63,7 +63,8 @@ class Builder : public nlohmann::json_sax<Json> {
     // The parser reads an integer too large for 64 bits as a number with a
     // fraction; it is neither.
     if (text.find_first_of(".eE") == string_t::npos) {
-      FailAt(ChildPath(), fmt::format("integer out of range: {} (beyond 64 bits)", Abbreviate(text)));
+      FailAt(ChildPath(),
+             fmt::format("integer out of range: {} (beyond 64 bits)", Abbreviate(text)));
     }
     return Put(value);
   }

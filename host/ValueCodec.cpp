@@ -65,7 +65,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngHeaderSize(
     const std::vector<std::uint8_t>& png) {
   static constexpr std::uint8_t kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
                                             0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-  if (png.size() < sizeof kStart + 8 || !std::equal(std::begin(kStart), std::end(kStart), png.begin()))
+  if (png.size() < sizeof kStart + 8 ||
+      !std::equal(std::begin(kStart), std::end(kStart), png.begin()))
     return std::nullopt;
   auto be32 = [&png](std::size_t at) {
     return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
@@ -215,8 +216,7 @@ Json ValueCodec::FontToJson(const StdFont& font) {
 
 // --- pictures ----------------------------------------------------------------
 
-Variant ValueCodec::PictureFromJson(const Json& j, const std::string& path,
-                                    PixelBudget& budget) {
+Variant ValueCodec::PictureFromJson(const Json& j, const std::string& path, PixelBudget& budget) {
   if (!j.is_object()) FailAt(path, fmt::format("expected an object, got {}", KindOf(j)));
   CheckKeys(j, path, {"Format", "Data"});
   if (!j.contains("Format")) FailAt(JoinPath(path, "Format"), "missing (expected \"png\")");

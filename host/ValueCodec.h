@@ -58,8 +58,7 @@ class ValueCodec {
   // The inner objects, without the {"Font": ...} / {"Picture": ...} wrapper.
   static Variant FontFromJson(const Json& json, const std::string& path);
   static Json FontToJson(const StdFont& font);
-  static Variant PictureFromJson(const Json& json, const std::string& path,
-                                 PixelBudget& budget);
+  static Variant PictureFromJson(const Json& json, const std::string& path, PixelBudget& budget);
   static Json PictureToJson(const StdPicture& picture);
 
   // A Single as the number it prints as (0.1f is 0.1, not 0.100000001...).

@@ -197,6 +197,45 @@ TEST_F(PlayCommandTest, AddedControlsStartHiddenAndTraceTheirEvents) {
             }));
 }
 
+// `add ... in` asks the container itself: a library control that is no
+// container refuses, the form goes on as it was, and what is saved loads.
+TEST_F(PlayCommandTest, AddingIntoAControlThatHoldsNoneIsARunTimeError) {
+  auto doc = TestForm();
+  doc["form"]["Controls"].push_back({{"Class", "Vitrelle.CleraCheck"},
+                                     {"Name", "Clera1"},
+                                     {"Left", 2400},
+                                     {"Top", 240},
+                                     {"Width", 1800},
+                                     {"Height", 285}});
+  doc["form"]["Controls"].push_back({{"Class", "Frame"},
+                                     {"Name", "Frame1"},
+                                     {"Left", 2400},
+                                     {"Top", 720},
+                                     {"Width", 1800},
+                                     {"Height", 1200}});
+  const std::string form = Write("clera.vform", doc.dump());
+  const std::string saved = Path("saved.vform");
+  CliResult r = RunCli({"play", form,
+                        Write("add.play",
+                              "add Label Label1 in Clera1 0 0 600 285\n"
+                              "add Label Label2 in Frame1 120 240 600 285\n"
+                              "get Label2.Container.Name\n"
+                              "get Label1.Caption\n"
+                              "save " +
+                                  saved + "\n")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{
+                "error 5 Clera1 cannot hold controls: add Label Label1 in Clera1 0 0 600 285",
+                "Label2.Container.Name = \"Frame1\"",
+                "error 730 Control 'Label1' not found: get Label1.Caption",
+            }));
+  CliResult again = RunCli({"render", saved, "-o", Path("saved.png")});
+  EXPECT_EQ(again.status, 0) << again.err;
+}
+
 TEST_F(PlayCommandTest, TheBundledDemoScriptPlaysWithoutErrors) {
   std::string examples = std::string(VITRELLE_SOURCE_DIR) + "/examples/";
   CliResult r = RunCli({"play", examples + "demo.vform", examples + "demo.play"});

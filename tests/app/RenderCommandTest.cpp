@@ -26,6 +26,7 @@ TEST_F(RenderCommandTest, WritesTheClientAreaShowingTheBackgroundPicture) {
       {{"--design"}, 320, 240},
       {{"--dpi", "120"}, 400, 300},
       {{"--screen", "500x400"}, 320, 240},
+      {{"--limit", "picture_pixels=8000", "--limit", "json_depth=5"}, 320, 240},  // just enough
   };
   for (const Case& c : cases) {
     std::string args_text;
@@ -89,8 +90,27 @@ TEST_F(RenderCommandTest, BadArgumentsAndFilesFailWithOneLineAndNoOutput) {
     doc["form"]["ClientWidth"] = 300000;
     return doc.dump();
   }());
+  std::string inside_check = Write("inside.vform", [] {
+    auto doc = TestForm();
+    doc["form"]["Controls"] = nlohmann::ordered_json::array(
+        {{{"Class", "Vitrelle.CleraCheck"},
+          {"Name", "Clera1"},
+          {"Controls",
+           nlohmann::ordered_json::array({{{"Class", "Label"}, {"Name", "Label1"}}})}}});
+    return doc.dump();
+  }());
+  std::string no_width = Write("narrow.vform", [] {
+    auto doc = TestForm();
+    doc["form"]["ClientWidth"] = 0;
+    return doc.dump();
+  }());
+  std::filesystem::create_directory(dir_ / "dir.vform");
   std::string script = Write("ok.play", "click 1 1\n");
   std::string out = Path("out.png");
+  const std::string form_bytes = std::to_string(std::filesystem::file_size(form));
+  const std::string limit_names =
+      "form_file_bytes, script_bytes, json_depth, control_nesting, picture_pixels, "
+      "form_picture_pixels";
   const Failure cases[] = {
       {{}, 2, "A subcommand is required"},
       {{"paint"}, 2, "unknown command 'paint' (expected render, play, run or demo)"},
@@ -109,7 +129,7 @@ TEST_F(RenderCommandTest, BadArgumentsAndFilesFailWithOneLineAndNoOutput) {
        "--screen: expected WxH, e.g. 800x600, got 0x10"},
       {{"render", Path("missing.vform"), "-o", out},
        1,
-       Path("missing.vform") + ": cannot open the form file"},
+       Path("missing.vform") + ": cannot open the form file: No such file or directory"},
       {{"render", broken, "-o", out},
        1,
        broken + ":1:28: syntax error while parsing object key - unexpected end of input; expected "
@@ -130,6 +150,49 @@ TEST_F(RenderCommandTest, BadArgumentsAndFilesFailWithOneLineAndNoOutput) {
                 "string literal"},
       {{"play", form, Path("missing.play")}, 1, Path("missing.play") + ": cannot open the script"},
       {{"play", form}, 2, "SCRIPT is required"},
+      {{"render", Path("dir.vform"), "-o", out},
+       1,
+       Path("dir.vform") + ": cannot read the form file: it is a directory, not a file"},
+      {{"render", "/dev/zero", "-o", out},
+       1,
+       "/dev/zero: cannot read the form file: it is a character device, not a file"},
+      {{"render", inside_check, "-o", out},
+       1,
+       inside_check + ": form.Controls[0].Controls: a Vitrelle.CleraCheck cannot hold controls"},
+      {{"render", no_width, "-o", out},
+       1,
+       no_width + ": form.ClientWidth: 0 twips make no pixel at 15 twips a pixel (a form's client "
+                  "area needs at least one pixel each way)"},
+      {{"render", form, "-o", out, "--limit", "form_file_bytes=100"},
+       1,
+       form + ": the form file has " + form_bytes +
+           " bytes, more than 100 (the limit form_file_bytes)"},
+      {{"render", "--limit", "json_depth=1000", "--limit", "json_depth=2", form, "-o", out},
+       1,
+       form + ": form.Picture: arrays and objects nested deeper than 2 levels (the limit "
+              "json_depth)"},
+      {{"play", form, script, "--limit", "picture_pixels=100"},
+       1,
+       form + ": form.Picture.Picture.Data: a picture of 100 x 80 pixels is larger than one "
+              "picture may be (100 pixels, the limit picture_pixels)"},
+      {{"render", form, "-o", out, "--limit", "nesting=5"},
+       2,
+       "--limit: unknown limit 'nesting' (expected one of " + limit_names + ")"},
+      {{"render", form, "-o", out, "--limit", "json_depth=deep"},
+       2,
+       "--limit: json_depth: expected a whole number from 1 to 2147483647, got 'deep'"},
+      {{"render", form, "-o", out, "--limit", "control_nesting=1001"},
+       2,
+       "--limit: control_nesting: expected a whole number from 1 to 1000, got '1001'"},
+      {{"render", form, "-o", out, "--limit", "form_file_bytes"},
+       2,
+       "--limit: expected NAME=VALUE, got 'form_file_bytes'"},
+      {{"play", form, script, "--limit", "picture_pixels=0"},
+       2,
+       "--limit: picture_pixels: expected a whole number from 1 to 9223372036854775807, got '0'"},
+      {{"run", form, "--limit", "=1"},
+       2,
+       "--limit: unknown limit '' (expected one of " + limit_names + ")"},
       {{"render", form, "-o", Path("no/dir/out.png")},
        1,
        "cannot write " + Path("no/dir/out.png") + ": No such file or directory"},
@@ -143,8 +206,9 @@ TEST_F(RenderCommandTest, BadArgumentsAndFilesFailWithOneLineAndNoOutput) {
     EXPECT_EQ(r.out, "") << args_text;
     EXPECT_FALSE(Exists("out.png")) << args_text;
   }
-  EXPECT_EQ(Files(), (std::vector<std::string>{"broken.vform", "form.vform", "huge.vform",
-                                               "ok.play", "unknown.vform"}))
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"broken.vform", "dir.vform", "form.vform", "huge.vform",
+                                      "inside.vform", "narrow.vform", "ok.play", "unknown.vform"}))
       << "no temporary file is left behind";
 }
 

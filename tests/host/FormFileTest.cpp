@@ -4,10 +4,13 @@
 // Sections:
 //   the test's own user control (Gauge), picture and good document, fixture
 //   loading                     what a good file makes
-//   saving and the round trip   byte-identical second save, atomic writes
+//   saving and the round trip   byte-identical second save, atomic writes, saving
+//                               over files, links and read-only files
 //   values                      the JSON form of each saved value
-//   bad files                   the table of broken files and their messages
+//   bad files                   the table of broken and hostile files and their
+//                               messages, files that are not regular
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -384,6 +387,117 @@ TEST_F(FormFileTest, SaveIntoAMissingDirectoryFailsAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "no"));
 }
 
+// Saving over a file that is there: the new bytes replace what the path
+// names, as an editor's save does, and only that file changes.
+TEST_F(FormFileTest, SavingOverAFileKeepsItsModeOwnerAndLinks) {
+  namespace fs = std::filesystem;
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* what;
+    std::function<std::string()> setup;  // makes the files, returns the path saved to
+    std::function<void()> check;         // after the save
+  };
+  const std::string real = Path("real.vform");
+  auto owner_of = [](const std::string& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return std::pair<uid_t, gid_t>(st.st_uid, st.st_gid);
+  };
+  const Case cases[] = {
+      {"a file of mode 0640 (owned by another user and group, where the test may make it so)",
+       [&] {
+         Write("real.vform", "old");
+         fs::permissions(real, fs::perms(0640));
+         if (root) EXPECT_EQ(::chown(real.c_str(), 4242, 4343), 0);
+         return real;
+       },
+       [&] {
+         EXPECT_EQ(fs::status(real).permissions(), fs::perms(0640));
+         if (root) EXPECT_EQ(owner_of(real), (std::pair<uid_t, gid_t>(4242, 4343)));
+       }},
+      {"a symbolic link, relative, to a file in another directory",
+       [&] {
+         fs::create_directory(dir_ / "sub");
+         Write("sub/real.vform", "old");
+         fs::create_symlink("sub/real.vform", dir_ / "link.vform");
+         return Path("link.vform");
+       },
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(dir_ / "link.vform"));
+         EXPECT_EQ(fs::read_symlink(dir_ / "link.vform"), fs::path("sub/real.vform"));
+         EXPECT_EQ(Slurp(Path("sub/real.vform")).rfind("{\n  \"format\"", 0), 0u);
+       }},
+      {"a chain of links to a file not made yet",
+       [&] {
+         fs::create_symlink(Path("second.vform"), dir_ / "first.vform");
+         fs::create_symlink("real.vform", dir_ / "second.vform");
+         return Path("first.vform");
+       },
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(dir_ / "first.vform"));
+         EXPECT_TRUE(fs::is_symlink(dir_ / "second.vform"));
+         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
+         EXPECT_EQ(Slurp(real).rfind("{\n  \"format\"", 0), 0u);
+       }},
+  };
+  Form& form = LoadText(GoodDocument().dump());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string target = c.setup();
+    std::vector<std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) before.push_back(e.path());
+    FormFile::Save(form, registry_, target);
+    EXPECT_EQ(Slurp(target).rfind("{\n  \"format\": \"vitrelle-form\"", 0), 0u);
+    c.check();
+    std::vector<std::string> after;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) after.push_back(e.path());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    if (before.size() < after.size()) {
+      // Only the file a dangling link named may be new.
+      EXPECT_EQ(after.size(), before.size() + 1);
+      EXPECT_TRUE(std::find(after.begin(), after.end(), real) != after.end());
+    } else {
+      EXPECT_EQ(after, before) << "no temporary file is left";
+    }
+  }
+}
+
+TEST_F(FormFileTest, ARefusedSaveLeavesTheFileAsItWas) {
+  namespace fs = std::filesystem;
+  Form& form = LoadText(GoodDocument().dump());
+  struct Case {
+    const char* what;
+    fs::perms mode;
+    std::string message;  // after the path
+  };
+  const Case cases[] = {
+      {"a read-only file", fs::perms(0444), ": cannot replace it: the file is read-only"},
+      {"a file no one may write", fs::perms(0), ": cannot replace it: the file is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = Write("kept.vform", "old contents");
+    fs::permissions(path, c.mode);
+    try {
+      FormFile::Save(form, registry_, path);
+      ADD_FAILURE() << "saved over " << c.what;
+    } catch (const FormFileError& e) {
+      EXPECT_EQ(std::string(e.what()), path + c.message);
+    }
+    EXPECT_EQ(Slurp(path), "old contents");
+    EXPECT_EQ(fs::status(path).permissions(), c.mode);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_)) files.push_back(e.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"in.vform", "kept.vform"}));
+    fs::permissions(path, fs::perms(0644));
+    fs::remove(path);
+  }
+}
+
 // --- values ------------------------------------------------------------------------
 
 TEST_F(FormFileTest, SavedValuesKeepTheirTypes) {
@@ -444,12 +558,63 @@ struct BadFile {
   std::function<std::string()> text;
   std::string message;  // after "FILE"
   bool prefix = false;  // the end comes from the PNG decoder
+  InputLimits limits = {};
 };
 
 std::string With(const std::function<void(Json&)>& change) {
   Json doc = GoodDocument();
   change(doc);
   return doc.dump(2);
+}
+
+// The good document with the first `from` of its text made `to`: for what
+// a JSON value cannot hold (numbers beyond range, bytes that are not UTF-8).
+std::string Replaced(const std::string& from, const std::string& to) {
+  std::string text = GoodDocument().dump(2);
+  return text.replace(text.find(from), from.size(), to);
+}
+
+// A PNG that is only a signature and a header claiming width x height.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  for (std::uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      png.push_back(static_cast<std::uint8_t>(v >> shift));
+  }
+  png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});  // depth, RGBA, ..., a CRC never checked
+  return Base64Encode(png);
+}
+
+// Controls nested `levels` deep, each the only control of the one before,
+// as text (a document that deep is more than the JSON library's own
+// recursion could build).
+std::string NestedControls(int levels) {
+  std::string text =
+      R"({"format": "vitrelle-form", "version": 1, "form": {"Name": "F", "Controls": )";
+  for (int i = 0; i < levels; ++i)
+    text += R"([{"Class": "Frame", "Name": "F)" + std::to_string(i) + R"(", "Controls": )";
+  text += "[]";
+  for (int i = 0; i < levels; ++i) text += "}]";
+  return text + "}}";
+}
+
+std::string Repeated(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+InputLimits FormPixels(std::uint64_t pixels) {
+  InputLimits limits;
+  limits.form_picture_pixels = pixels;
+  return limits;
+}
+
+InputLimits FileBytes(std::uint64_t bytes) {
+  InputLimits limits;
+  limits.form_file_bytes = bytes;
+  return limits;
 }
 
 std::vector<BadFile> BadFiles() {
@@ -467,9 +632,83 @@ std::vector<BadFile> BadFiles() {
        [] {
          return std::string("{\"format\": \"vitrelle-form\", \"version\": 1, \"x\": \"\xFF\"}");
        },
-       ":1:49: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last "
-       "read: "
-       "'\"\xFF'"},
+       ":1:49: invalid UTF-8 (byte 0xFF): a form file is UTF-8 text"},
+      {"a key that is not UTF-8", [] { return Replaced("\"Caption\"", "\"Capt\xC3ion\""); },
+       ":6:10: invalid UTF-8 (byte 0xC3): a form file is UTF-8 text"},
+      {"a surrogate escaped in a string", [] { return Replaced("\"Round trip\"", "\"\\ud800\""); },
+       ":6:23: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF must be "
+       "followed by U+DC00..U+DFFF; last read: '\"\\ud800\"'"},
+      {"a long token in a syntax error",
+       [] { return "{\"format\": \"" + std::string(100000, 'a') + "\x01\"}"; },
+       ":1:100013: syntax error while parsing value - invalid string: control character U+0001 "
+       "(SOH) must be escaped to \\u0001; last read: '\"" +
+           std::string(79, 'a') + "... (100009 bytes)'"},
+      {"a number beyond a Double",
+       [] {
+         return std::string(
+             R"({"format": "vitrelle-form", "version": 1, "form": {"Name": "F", "BackColor": 1e400}})");
+       },
+       ":1:78: number out of range: 1e400 (beyond a Double)"},
+      {"an integer beyond 64 bits", [] { return Replaced("2147483663", "99999999999999999999"); },
+       ": form.BackColor: integer out of range: 99999999999999999999 (beyond 64 bits)"},
+      {"a negative integer beyond 64 bits in a bag",
+       [] { return Replaced("\"Value\": 1", "\"Value\": -99999999999999999999"); },
+       ": form.Controls[0].Properties.Value: integer out of range: -99999999999999999999 (beyond "
+       "64 bits)"},
+      {"arrays nested past the depth bound in a bag",
+       [] { return Replaced("\"Value\": 1", "\"Value\": " + Repeated("[", 100000)); },
+       ": form.Controls[0].Properties.Value" + Repeated("[0]", 251) +
+           ": arrays and objects nested deeper than 256 levels (the limit json_depth)"},
+      {"a document that is only deep arrays, not even closed",
+       [] { return std::string(1000000, '['); },
+       ": " + Repeated("[0]", 256) +
+           ": arrays and objects nested deeper than 256 levels (the limit "
+           "json_depth)"},
+      {"controls nested 10,000 deep: the JSON depth bound comes first",
+       [] { return NestedControls(10000); },
+       ": form.Controls[0]" + Repeated(".Controls[0]", 126) +
+           ".Controls: arrays and objects nested deeper than 256 levels (the limit json_depth)"},
+      {"controls nested past the nesting bound", [] { return NestedControls(65); },
+       ": form.Controls[0]" + Repeated(".Controls[0]", 64) +
+           ": controls nested deeper than 64 levels (the limit control_nesting)"},
+      {"more controls than TabIndex can number",
+       [] {
+         return With([](Json& d) {
+           Json& controls = d["form"]["Controls"];
+           for (int i = 0; controls.size() <= 32768; ++i) {
+             controls.push_back({{"Class", "Label"}, {"Name", "L" + std::to_string(i)}});
+           }
+         });
+       },
+       ": form.Controls[32766]: more than 32768 controls on one form (TabIndex runs from 0 to "
+       "32767)"},
+      {"a file larger than the size bound", [] { return std::string(200, ' '); },
+       ": the form file has 200 bytes, more than 100 (the limit form_file_bytes)", false,
+       FileBytes(100)},
+      {"a long unknown key",
+       [] { return With([](Json& d) { d["form"][std::string(100000, 'k')] = 1; }); },
+       ": form." + std::string(80, 'k') +
+           "... (100000 bytes): unknown key (expected one of Name, Caption, ClientWidth, "
+           "ClientHeight, BackColor, Picture, Font, Controls)"},
+      {"a long bad name",
+       [] { return With([](Json& d) { d["form"]["Name"] = std::string(5000, 'n') + "!"; }); },
+       ": form.Name: expected a name (a letter, then letters, digits or _), got \"" +
+           std::string(79, 'n') + "... (5003 bytes)"},
+      {"a long unknown class",
+       [] {
+         return With([](Json& d) { d["form"]["Controls"][0]["Class"] = std::string(5000, 'c'); });
+       },
+       ": form.Controls[0].Class: unknown class \"" + std::string(80, 'c') +
+           "... (5000 bytes)\" (expected one of OptionButton, CheckBox, TextBox, Label, "
+           "CommandButton, Frame, PictureBox, Test.Gauge)"},
+      {"a client area too narrow for a pixel",
+       [] { return With([](Json& d) { d["form"]["ClientWidth"] = 0; }); },
+       ": form.ClientWidth: 0 twips make no pixel at 15 twips a pixel (a form's client area needs "
+       "at least one pixel each way)"},
+      {"a client area too low for a pixel",
+       [] { return With([](Json& d) { d["form"]["ClientHeight"] = 7; }); },
+       ": form.ClientHeight: 7 twips make no pixel at 15 twips a pixel (a form's client area needs "
+       "at least one pixel each way)"},
       {"an array at the top", [] { return std::string("[1, 2]"); },
        ": expected a JSON object at the top, got an array"},
       {"a missing format", [] { return With([](Json& d) { d.erase("format"); }); },
@@ -555,12 +794,13 @@ std::vector<BadFile> BadFiles() {
        "a picture, got an array"},
       {"bad base64",
        [] { return With([](Json& d) { d["form"]["Picture"]["Picture"]["Data"] = "iVBO!w0K"; }); },
-       ": form.Picture.Picture.Data: bad base64 at offset 4: unexpected character 0x21"},
+       ": form.Picture.Picture.Data: bad base64 at offset 4: unexpected character 0x21 (of 8 "
+       "characters)"},
       {"base64 that is not PNG data",
        [] {
          return With([](Json& d) { d["form"]["Picture"]["Picture"]["Data"] = "aGVsbG8gd29ybGQ="; });
        },
-       ": form.Picture.Picture.Data: bad PNG data: ", true},
+       ": form.Picture.Picture.Data: bad PNG data (11 bytes): ", true},
       {"a truncated PNG",
        [] {
          return With([](Json& d) {
@@ -569,10 +809,35 @@ std::vector<BadFile> BadFiles() {
            d["form"]["Picture"]["Picture"]["Data"] = Base64Encode(png);
          });
        },
-       ": form.Picture.Picture.Data: bad PNG data: ", true},
+       ": form.Picture.Picture.Data: bad PNG data (" +
+           std::to_string(platform::EncodePng(TestImage()).size() / 2) + " bytes): ",
+       true},
       {"a picture of another format",
        [] { return With([](Json& d) { d["form"]["Picture"]["Picture"]["Format"] = "gif"; }); },
        ": form.Picture.Picture.Format: expected \"png\", got \"gif\""},
+      {"base64 where the picture's format goes",
+       [] {
+         return With([](Json& d) { d["form"]["Picture"]["Picture"]["Format"] = TestPngBase64(); });
+       },
+       ": form.Picture.Picture.Format: expected \"png\", got \"" + TestPngBase64().substr(0, 79) +
+           "... (" + std::to_string(TestPngBase64().size() + 2) + " bytes)"},
+      {"a picture whose header claims more pixels than one picture may have",
+       [] {
+         return With([](Json& d) {
+           d["form"]["Picture"]["Picture"]["Data"] = PngHeaderOnly(16384, 16384);
+         });
+       },
+       ": form.Picture.Picture.Data: a picture of 16384 x 16384 pixels is larger than one picture "
+       "may be (33554432 pixels, the limit picture_pixels)"},
+      {"pictures past the bound on all pictures of the form",
+       [] {
+         return With([](Json& d) {
+           d["form"]["Controls"][3]["Properties"]["Extra"] = d["form"]["Picture"];
+         });
+       },
+       ": form.Controls[3].Properties.Extra.Picture.Data: a picture of 40 x 30 pixels takes the "
+       "form's pictures past 2000 pixels (the limit form_picture_pixels)",
+       false, FormPixels(2000)},
       {"a font as a picture",
        [] { return With([](Json& d) { d["form"]["Picture"] = d["form"]["Font"]; }); },
        ": form.Picture: expected {\"Picture\": {...}} or null, got an object"},
@@ -583,6 +848,14 @@ std::vector<BadFile> BadFiles() {
        [] { return With([](Json& d) { d["form"]["Font"]["Font"]["Weight"] = 400; }); },
        ": form.Font.Font.Weight: weight 400 does not agree with Bold true (bold is a weight of 600 "
        "or more)"},
+      {"controls inside a user control that holds none",
+       [] {
+         return With([](Json& d) {
+           d["form"]["Controls"][3]["Controls"] = Json::array({d["form"]["Controls"][5]});
+           d["form"]["Controls"].erase(5);
+         });
+       },
+       ": form.Controls[3].Controls: a Test.Gauge cannot hold controls"},
       {"controls inside a check box",
        [] {
          return With([](Json& d) {
@@ -608,7 +881,7 @@ TEST_F(FormFileTest, BadFilesAreRejectedWithTheirPlaceAndWhatWasExpected) {
   for (const BadFile& bad : BadFiles()) {
     std::string path = Write("bad.vform", bad.text());
     try {
-      FormFile::Load(*app_, registry_, path);
+      FormFile::Load(*app_, registry_, path, bad.limits);
       ADD_FAILURE() << "loaded " << bad.what;
     } catch (const FormFileError& e) {
       std::string expected = path + bad.message;
@@ -642,13 +915,37 @@ TEST_F(FormFileTest, AFailedLoadLeaksNothing) {
   EXPECT_EQ(desktop_->Counts(), platform::ObjectCounts{});
 }
 
+// What is not a regular file is refused before anything is read from it,
+// a FIFO without waiting for a writer.
+TEST_F(FormFileTest, OnlyRegularFilesAreRead) {
+  const std::string fifo = Path("fifo.vform");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir_ / "dir.vform");
+  const std::pair<std::string, std::string> cases[] = {
+      {Path("dir.vform"), "a directory"},
+      {fifo, "a FIFO"},
+      {"/dev/zero", "a character device"},
+  };
+  for (const auto& [path, kind] : cases) {
+    try {
+      FormFile::Load(*app_, registry_, path);
+      ADD_FAILURE() << "read " << path;
+    } catch (const FormFileError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                path + ": cannot read the form file: it is " + kind + ", not a file");
+    }
+  }
+  EXPECT_TRUE(app_->Forms().empty());
+}
+
 TEST_F(FormFileTest, AMissingFileIsNamed) {
   std::string path = Path("missing.vform");
   try {
     FormFile::Load(*app_, registry_, path);
     FAIL();
   } catch (const FormFileError& e) {
-    EXPECT_EQ(std::string(e.what()), path + ": cannot open the form file");
+    EXPECT_EQ(std::string(e.what()),
+              path + ": cannot open the form file: No such file or directory");
   }
 }
 

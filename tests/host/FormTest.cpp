@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "host/Focus.h"
+#include "host/Frame.h"
+#include "host/HostError.h"
 #include "host/StdPicture.h"
 #include "platform/Picture.h"
 #include "platform/SystemColors.h"
@@ -199,6 +201,45 @@ TEST(FormControlsTest, ControlsListsEveryControlInLoadOrder) {
   EXPECT_EQ(Form::ControlOf(form.Controls()[1].get()), &nested);
   // Tab indexes follow the load order.
   EXPECT_EQ(plain.TabIndex(), 2);
+}
+
+// Only a control that says it holds controls takes them; a refused control
+// is neither listed nor sited, and the form goes on as it was.
+TEST(FormControlsTest, OnlyContainersHoldControls) {
+  HostFixture host;
+  Form& form = host.form();
+  auto& frame = Place(form, platform::Ref<Frame>::Adopt(new Frame()), 0, 0, 3000, 3000);
+  auto& holder = Place(form, ProbeUserControl::Make("Holder", host.log()), 0, 3000, 900, 900);
+  ProbeUserControlOptions plain_options;
+  plain_options.holds_controls = false;
+  plain_options.constituents = {{"Part", 0, 0, 300, 300, 0, {}}};
+  auto& plain =
+      Place(form, ProbeUserControl::Make("Plain", host.log(), plain_options), 900, 3000, 900, 900);
+  struct Case {
+    Container* in;
+    const char* refusal;  // null when the control is taken
+  };
+  const Case cases[] = {
+      {&frame, nullptr},
+      {&holder, nullptr},
+      {&plain, "Plain cannot hold controls"},
+  };
+  for (const Case& c : cases) {
+    const std::size_t listed = form.Controls().size();
+    auto probe = Probe::Make("P" + std::to_string(listed), 0, 0, 0, 0);
+    try {
+      form.AddControl(probe, c.in);
+      EXPECT_EQ(c.refusal, nullptr) << "took it";
+      EXPECT_EQ(probe->ContainerOf(), c.in);
+    } catch (const HostError& e) {
+      ASSERT_NE(c.refusal, nullptr) << e.Description();
+      EXPECT_EQ(e.Number(), kErrInvalidProcedureCall);
+      EXPECT_EQ(e.Description(), c.refusal);
+      EXPECT_EQ(form.Controls().size(), listed);
+      EXPECT_EQ(probe->ContainerOf(), nullptr);
+      EXPECT_EQ(plain.Constituents().size(), 1u) << "the user control keeps only its own parts";
+    }
+  }
 }
 
 TEST(FormDesignModeTest, FormsAreShownButNotRun) {

@@ -118,6 +118,8 @@ struct ProbeUserControlOptions {
   platform::OLE_COLOR back_color = platform::RGB(0, 0, 200);
   bool has_enabled_member = false;  // publishes Enabled (the extender forwards it)
   bool can_get_focus = true;
+  // A container of form controls too, as a frame made as a user control is.
+  bool holds_controls = true;
   std::vector<ConstituentOptions> constituents;
   // Called from OnResize after the log line (e.g. to write Height back).
   std::function<void(class ProbeUserControl&)> on_resize;
@@ -138,8 +140,7 @@ class ProbeUserControl : public UserControl {
     return options_.has_enabled_member ? with_enabled : plain;
   }
 
-  // A container of form controls too, as a frame made as a user control is.
-  bool HoldsControls() const override { return true; }
+  bool HoldsControls() const override { return options_.holds_controls; }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) {
