@@ -1,7 +1,5 @@
 #include "host/FormFileWriter.h"
 
-#include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -24,8 +22,8 @@ Json ControlsJson(const std::vector<ControlEntry>& controls) {
 
 Json ControlJson(const ControlEntry& c) {
   Json j = Json::object();
-  j["Class"] = c.class_name;
-  j["Name"] = c.name;
+  j["Class"] = ValueCodec::SavedText(c.class_name, c.path + ".Class");
+  j["Name"] = ValueCodec::SavedText(c.name, c.path + ".Name");
   if (c.index) j["Index"] = *c.index;
   if (c.left) j["Left"] = *c.left;
   if (c.top) j["Top"] = *c.top;
@@ -47,8 +45,8 @@ Json ControlJson(const ControlEntry& c) {
 
 Json FormJson(const FormEntry& f) {
   Json j = Json::object();
-  j["Name"] = f.name;
-  if (f.caption) j["Caption"] = *f.caption;
+  j["Name"] = ValueCodec::SavedText(f.name, "form.Name");
+  if (f.caption) j["Caption"] = ValueCodec::SavedText(*f.caption, "form.Caption");
   if (f.client_width) j["ClientWidth"] = *f.client_width;
   if (f.client_height) j["ClientHeight"] = *f.client_height;
   if (f.back_color) j["BackColor"] = *f.back_color;
@@ -71,9 +69,10 @@ std::string FormFileWriter::Format(const FormDocument& doc, const std::string& f
     return root.dump(2) + "\n";
   } catch (const JsonPathError& e) {
     throw FormFileError(file_name, e.path, e.what);
-  } catch (const Json::type_error& e) {
-    // A string that is not UTF-8 has no JSON form.
-    throw FormFileError(file_name, "", fmt::format("cannot write the form: {}", e.what()));
+  } catch (const Json::exception&) {
+    // Every text was checked above; anything the library still refuses is
+    // reported in the format's terms.
+    throw FormFileError(file_name, "", "cannot write the form: a value has no JSON form");
   }
 }
 

@@ -6,7 +6,7 @@
 //
 // Writing the same document twice gives the same bytes. Throws FormFileError
 // for a value that has no JSON form (an object of another class, a number
-// that is not finite).
+// that is not finite, text that is not UTF-8), naming its path.
 #pragma once
 
 #include <string>

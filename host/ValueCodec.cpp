@@ -77,6 +77,14 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngHeaderSize(
 
 }  // namespace
 
+const std::string& ValueCodec::SavedText(const std::string& text, const std::string& path) {
+  if (const std::size_t valid = ValidUtf8Prefix(text); valid < text.size()) {
+    FailAt(path, fmt::format("cannot save text that is not UTF-8 (byte {} of {} is 0x{:02X})",
+                             valid, text.size(), static_cast<unsigned char>(text[valid])));
+  }
+  return text;
+}
+
 Variant ValueCodec::FromJson(const Json& j, const std::string& path) {
   PixelBudget budget;
   return FromJson(j, path, budget);
@@ -128,11 +136,12 @@ Json ValueCodec::ToJson(const Variant& v, const std::string& path) {
       return d;
     }
     case VarType::kString:
-      return v.ToString();
+      return SavedText(v.ToString(), path);
     case VarType::kObject: {
       ObjectRef object = v.ToObject();
       if (!object) return nullptr;
       if (auto* font = dynamic_cast<StdFont*>(object.get())) {
+        SavedText(font->desc().name, JoinPath(JoinPath(path, "Font"), "Name"));
         Json j = Json::object();
         j["Font"] = FontToJson(*font);
         return j;

@@ -61,6 +61,9 @@ class ValueCodec {
   static Variant PictureFromJson(const Json& json, const std::string& path, PixelBudget& budget);
   static Json PictureToJson(const StdPicture& picture);
 
+  // The text as saved: UTF-8, or a JsonPathError at path.
+  static const std::string& SavedText(const std::string& text, const std::string& path);
+
   // A Single as the number it prints as (0.1f is 0.1, not 0.100000001...).
   static double SingleToJsonNumber(float value);
 };

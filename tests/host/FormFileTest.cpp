@@ -465,6 +465,38 @@ TEST_F(FormFileTest, SavingOverAFileKeepsItsModeOwnerAndLinks) {
   }
 }
 
+// Text that is not UTF-8 has no place in a form file: the save names where
+// it is, and the file is not written.
+TEST_F(FormFileTest, TextThatIsNotUtf8IsNotSaved) {
+  struct Case {
+    const char* what;
+    std::function<void(Form&)> change;
+    std::string message;  // after the path
+  };
+  const Case cases[] = {
+      {"the form's caption", [](Form& f) { f.SetCaption("ab\xFF"); },
+       ": form.Caption: cannot save text that is not UTF-8 (byte 2 of 3 is 0xFF)"},
+      {"a check box's caption",
+       [](Form& f) { ControlNamed(f, "Check1").Set("Caption", Variant::String("\xC3(")); },
+       ": form.Controls[0].Properties.Caption: cannot save text that is not UTF-8 (byte 0 of 2 "
+       "is 0xC3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form& form = LoadText(GoodDocument().dump());
+    c.change(form);
+    const std::string path = Path("out.vform");
+    try {
+      FormFile::Save(form, registry_, path);
+      ADD_FAILURE() << "saved";
+    } catch (const FormFileError& e) {
+      EXPECT_EQ(std::string(e.what()), path + c.message);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    form.Unload();
+  }
+}
+
 TEST_F(FormFileTest, ARefusedSaveLeavesTheFileAsItWas) {
   namespace fs = std::filesystem;
   Form& form = LoadText(GoodDocument().dump());
