@@ -136,7 +136,17 @@ void Form::SetCaption(std::string caption) {
 }
 
 void Form::SetClientSize(int width_twips, int height_twips) {
-  if (width_twips < 0 || height_twips < 0) Raise(kErrInvalidPropertyValue);
+  // A client area of no pixel could not be drawn, captured or saved as a
+  // picture, and a form file holding one would not load again.
+  for (auto [name, twips] : {std::pair<const char*, int>{"ClientWidth", width_twips},
+                             std::pair<const char*, int>{"ClientHeight", height_twips}}) {
+    if (TwipsToPixelsX(twips) < 1) {
+      Raise(kErrInvalidPropertyValue,
+            fmt::format("Invalid property value: a {} of {} twips makes no pixel at {} twips a "
+                        "pixel (a form's client area needs at least one pixel each way)",
+                        name, twips, TwipsPerPixelX()));
+    }
+  }
   client_width_ = width_twips;
   client_height_ = height_twips;
   PlaceWindow();

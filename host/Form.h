@@ -54,6 +54,8 @@ class Form : public Object, public Container {
   void SetCaption(std::string caption);
   int ClientWidth() const { return client_width_; }
   int ClientHeight() const { return client_height_; }
+  // Raises 380 for a side of less than one pixel (negative, 0, or too few
+  // twips at the screen's resolution), changing nothing.
   void SetClientSize(int width_twips, int height_twips);
   // The window's top-left corner on the screen.
   int Left() const { return left_; }

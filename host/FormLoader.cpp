@@ -80,26 +80,13 @@ void FormLoader::ApplyFormProperties(Form& form, const FormEntry& entry) const {
     }
   };
   if (entry.caption) at("Caption", [&] { form.SetCaption(*entry.caption); });
-  if (entry.client_width || entry.client_height) {
-    at("ClientWidth", [&] {
-      form.SetClientSize(entry.client_width.value_or(form.ClientWidth()),
-                         entry.client_height.value_or(form.ClientHeight()));
-    });
+  // One side at a time, so that a refusal names the side refused.
+  if (entry.client_width) {
+    at("ClientWidth", [&] { form.SetClientSize(*entry.client_width, form.ClientHeight()); });
   }
-  // A form shows at least one pixel each way: a client area of none cannot be
-  // drawn, captured or saved as a picture, so it is refused where it is set.
-  const auto side = [&](const char* key, int twips, int pixels, int twips_per_pixel) {
-    if (pixels > 0) return;
-    throw FormFileError(
-        file_name_, JoinPath("form", key),
-        fmt::format("{} twips make no pixel at {} twips a pixel (a form's client area needs at "
-                    "least one pixel each way)",
-                    twips, twips_per_pixel));
-  };
-  side("ClientWidth", form.ClientWidth(), form.TwipsToPixelsX(form.ClientWidth()),
-       form.TwipsPerPixelX());
-  side("ClientHeight", form.ClientHeight(), form.TwipsToPixelsY(form.ClientHeight()),
-       form.TwipsPerPixelY());
+  if (entry.client_height) {
+    at("ClientHeight", [&] { form.SetClientSize(form.ClientWidth(), *entry.client_height); });
+  }
   if (entry.back_color) at("BackColor", [&] { form.SetBackColor(*entry.back_color); });
   if (!entry.picture.IsNothing())
     at("Picture", [&] { form.SetPicture(ObjectAs<StdPicture>(entry.picture)); });

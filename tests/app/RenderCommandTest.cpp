@@ -161,8 +161,9 @@ TEST_F(RenderCommandTest, BadArgumentsAndFilesFailWithOneLineAndNoOutput) {
        inside_check + ": form.Controls[0].Controls: a Vitrelle.CleraCheck cannot hold controls"},
       {{"render", no_width, "-o", out},
        1,
-       no_width + ": form.ClientWidth: 0 twips make no pixel at 15 twips a pixel (a form's client "
-                  "area needs at least one pixel each way)"},
+       no_width + ": form.ClientWidth: Invalid property value: a ClientWidth of 0 twips makes no "
+                  "pixel at 15 twips a pixel (a form's client area needs at least one pixel each "
+                  "way) (error 380)"},
       {{"render", form, "-o", out, "--limit", "form_file_bytes=100"},
        1,
        form + ": the form file has " + form_bytes +

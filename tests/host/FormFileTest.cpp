@@ -408,12 +408,16 @@ TEST_F(FormFileTest, SavingOverAFileKeepsItsModeOwnerAndLinks) {
        [&] {
          Write("real.vform", "old");
          fs::permissions(real, fs::perms(0640));
-         if (root) EXPECT_EQ(::chown(real.c_str(), 4242, 4343), 0);
+         if (root) {
+           EXPECT_EQ(::chown(real.c_str(), 4242, 4343), 0);
+         }
          return real;
        },
        [&] {
          EXPECT_EQ(fs::status(real).permissions(), fs::perms(0640));
-         if (root) EXPECT_EQ(owner_of(real), (std::pair<uid_t, gid_t>(4242, 4343)));
+         if (root) {
+           EXPECT_EQ(owner_of(real), (std::pair<uid_t, gid_t>(4242, 4343)));
+         }
        }},
       {"a symbolic link, relative, to a file in another directory",
        [&] {
@@ -735,12 +739,13 @@ std::vector<BadFile> BadFiles() {
            "CommandButton, Frame, PictureBox, Test.Gauge)"},
       {"a client area too narrow for a pixel",
        [] { return With([](Json& d) { d["form"]["ClientWidth"] = 0; }); },
-       ": form.ClientWidth: 0 twips make no pixel at 15 twips a pixel (a form's client area needs "
-       "at least one pixel each way)"},
+       ": form.ClientWidth: Invalid property value: a ClientWidth of 0 twips makes no pixel at 15 "
+       "twips a pixel (a form's client area needs at least one pixel each way) (error 380)"},
       {"a client area too low for a pixel",
        [] { return With([](Json& d) { d["form"]["ClientHeight"] = 7; }); },
-       ": form.ClientHeight: 7 twips make no pixel at 15 twips a pixel (a form's client area needs "
-       "at least one pixel each way)"},
+       ": form.ClientHeight: Invalid property value: a ClientHeight of 7 twips makes no pixel at "
+       "15 "
+       "twips a pixel (a form's client area needs at least one pixel each way) (error 380)"},
       {"an array at the top", [] { return std::string("[1, 2]"); },
        ": expected a JSON object at the top, got an array"},
       {"a missing format", [] { return With([](Json& d) { d.erase("format"); }); },
