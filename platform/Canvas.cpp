@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/Desktop.h"
+#include "platform/ImageWrites.h"
 #include "platform/Screen.h"
 
 namespace vitrelle::platform {
@@ -14,6 +15,13 @@ bool Canvas::Open(HDC hdc) {
   return true;
 }
 
+Rect Canvas::LogicalClipBox() const {
+  const Rect e = clip_.Extents();
+  const Point o = surface_.origin;
+  return {SaturatingSub(e.left, o.x), SaturatingSub(e.top, o.y), SaturatingSub(e.right, o.x),
+          SaturatingSub(e.bottom, o.y)};
+}
+
 std::uint32_t Canvas::FillPixel(COLORREF color) const {
   const std::uint32_t pixel = ColorrefToPixel(color);
   return surface_.is_screen ? desktop_.screen().DisplayColor(pixel) : pixel;
@@ -23,20 +31,25 @@ void Canvas::FillShape(Region shape, COLORREF color) {
   shape.Translate(surface_.origin.x, surface_.origin.y);
   shape.Intersect(clip_);
   const std::uint32_t pixel = FillPixel(color);
-  for (const pixman_box32_t& b : shape.Boxes()) {
-    pixman_fill(surface_.pixels, surface_.stride, 32, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1, pixel);
-  }
+  for (const pixman_box32_t& b : shape.Boxes()) FillBox(surface_.image, b, pixel);
 }
 
 void Canvas::Composite(pixman_image_t* src, pixman_op_t op, int src_x, int src_y, int x, int y,
                        int w, int h) {
-  const int tx = x + surface_.origin.x;
-  const int ty = y + surface_.origin.y;
-  Region area(Rect::FromXYWH(tx, ty, w, h));
+  const int tx = SaturatingAdd(x, surface_.origin.x);
+  const int ty = SaturatingAdd(y, surface_.origin.y);
+  CompositeToTarget(src, op, {src_x, src_y}, Rect::FromXYWH(tx, ty, w, h));
+}
+
+void Canvas::CompositeToTarget(pixman_image_t* src, pixman_op_t op, Point src_at,
+                               const Rect& target) {
+  Region area(target);
   area.Intersect(clip_);
   for (const pixman_box32_t& b : area.Boxes()) {
-    pixman_image_composite32(op, src, nullptr, surface_.image, src_x + (b.x1 - tx),
-                             src_y + (b.y1 - ty), 0, 0, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+    // Each box lies inside the target rectangle: these differences fit.
+    const Point from{SaturatingAdd(src_at.x, b.x1 - target.left),
+                     SaturatingAdd(src_at.y, b.y1 - target.top)};
+    CompositeBox(op, src, nullptr, surface_.image, from, {0, 0}, b);
   }
   Finish(area);
 }

@@ -26,6 +26,9 @@ class Canvas {
   const DcSurface& surface() const { return surface_; }
   const Region& clip() const { return clip_; }
   Point origin() const { return surface_.origin; }
+  // The bounding box of the clip in logical coordinates: shapes made for a
+  // drawing call need not reach beyond it.
+  Rect LogicalClipBox() const;
 
   // The 0xAARRGGBB pixel a solid fill of the colour writes.
   std::uint32_t FillPixel(COLORREF color) const;
@@ -34,6 +37,8 @@ class Canvas {
   // Composites w x h pixels of src from (src_x, src_y) to logical (x, y).
   void Composite(pixman_image_t* src, pixman_op_t op, int src_x, int src_y, int x, int y, int w,
                  int h);
+  // The same onto a rectangle given in target coordinates.
+  void CompositeToTarget(pixman_image_t* src, pixman_op_t op, Point src_at, const Rect& target);
   // Call after writing into `area` (target coordinates) by other means.
   void Finish(const Region& area);
 

@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "platform/FramePainter.h"
 #include "platform/GdiObjects.h"
+#include "platform/ImageWrites.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "platform/WindowSystem.h"
@@ -91,10 +92,7 @@ void Compositor::PaintBackground(const Region& area) {
   Screen& screen = desktop_.screen();
   const std::uint32_t pixel =
       screen.DisplayColor(ColorrefToPixel(desktop_.colors().Get(COLOR_BACKGROUND)));
-  for (const pixman_box32_t& b : area.Boxes()) {
-    pixman_fill(screen.Pixels(), screen.StrideBytes() / 4, 32, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1,
-                pixel);
-  }
+  for (const pixman_box32_t& b : area.Boxes()) FillBox(screen.Image(), b, pixel);
 }
 
 void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor_clip) {

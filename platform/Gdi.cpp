@@ -184,9 +184,12 @@ int GetClipBox(HDC hdc, Rect* box) {
   GdiObjects& gdi = Table();
   DcSurface s;
   if (!box || !gdi.Resolve(hdc, &s)) return ERROR;
-  Region clip = gdi.WriteClip(hdc, s);
-  clip.Translate(-s.origin.x, -s.origin.y);
-  *box = clip.Extents();
+  const Region clip = gdi.WriteClip(hdc, s);
+  const Rect e = clip.Extents();
+  *box = clip.IsEmpty()
+             ? Rect{}
+             : Rect{SaturatingSub(e.left, s.origin.x), SaturatingSub(e.top, s.origin.y),
+                    SaturatingSub(e.right, s.origin.x), SaturatingSub(e.bottom, s.origin.y)};
   return RegionType(clip);
 }
 

@@ -1,14 +1,15 @@
 // The block copy, pixel and drawing functions of Gdi.h.
 #include <pixman.h>
 
-#include <cstring>
-#include <vector>
+#include <cstdint>
+#include <new>
 
 #include "platform/Canvas.h"
 #include "platform/Desktop.h"
 #include "platform/Font.h"
 #include "platform/Gdi.h"
 #include "platform/GdiObjects.h"
+#include "platform/ImageWrites.h"
 #include "platform/PenStroke.h"
 #include "platform/Picture.h"
 #include "platform/Screen.h"
@@ -18,33 +19,17 @@ namespace vitrelle::platform {
 namespace {
 
 // Copies the boxes of `area` (destination target coordinates) from the source
-// surface displaced by (-dx, -dy).
-void CopyBoxes(const DcSurface& in, const DcSurface& out, const Region& area, int dx, int dy) {
-  for (const pixman_box32_t& b : area.Boxes()) {
-    const int w = b.x2 - b.x1, h = b.y2 - b.y1;
-    if (pixman_blt(in.pixels, out.pixels, in.stride, out.stride, 32, 32, b.x1 - dx, b.y1 - dy, b.x1,
-                   b.y1, w, h)) {
-      continue;
-    }
-    for (int y = 0; y < h; ++y) {
-      std::memcpy(out.Row(b.y1 + y) + b.x1, in.Row(b.y1 - dy + y) + (b.x1 - dx),
-                  static_cast<size_t>(w) * 4);
-    }
-  }
+// image displaced by (-dx, -dy).
+void CopyBoxes(pixman_image_t* in, pixman_image_t* out, const Region& area, int dx, int dy) {
+  for (const pixman_box32_t& b : area.Boxes()) CopyBox(in, {b.x1 - dx, b.y1 - dy}, out, b);
 }
 
 // A copy of the source rectangle, for copies within one surface.
-DcSurface Snapshot(const DcSurface& in, const Rect& r, std::vector<std::uint32_t>* storage) {
-  storage->resize(static_cast<size_t>(r.Width()) * r.Height());
-  for (int y = 0; y < r.Height(); ++y) {
-    std::memcpy(storage->data() + static_cast<size_t>(y) * r.Width(), in.Row(r.top + y) + r.left,
-                static_cast<size_t>(r.Width()) * 4);
-  }
-  DcSurface copy;
-  copy.width = r.Width();
-  copy.height = r.Height();
-  copy.stride = r.Width();
-  copy.pixels = storage->data();
+ImagePtr Snapshot(const DcSurface& in, const Rect& r) {
+  ImagePtr copy(pixman_image_create_bits(pixman_image_get_format(in.image), r.Width(), r.Height(),
+                                         nullptr, 0));
+  if (!copy) throw std::bad_alloc();
+  CopyBox(in.image, {r.left, r.top}, copy.get(), {0, 0, r.Width(), r.Height()});
   return copy;
 }
 
@@ -61,21 +46,23 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, in
   if (!out.Open(dst) || !d.gdi().Resolve(src, &in)) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
 
-  const Rect from = Rect::FromXYWH(src_x + in.origin.x, src_y + in.origin.y, width, height)
+  const Rect from = Rect::FromXYWH(SaturatingAdd(src_x, in.origin.x),
+                                   SaturatingAdd(src_y, in.origin.y), width, height)
                         .Intersect(in.Bounds());
   if (from.IsEmpty()) return TRUE;
-  const int dx = x + out.origin().x - (src_x + in.origin.x);
-  const int dy = y + out.origin().y - (src_y + in.origin.y);
+  // From source to destination target coordinates. A displacement beyond the
+  // int range saturates, which still moves the copy past every target.
+  const int dx = SaturatingCast<int>(std::int64_t{x} + out.origin().x - src_x - in.origin.x);
+  const int dy = SaturatingCast<int>(std::int64_t{y} + out.origin().y - src_y - in.origin.y);
   Region area(from.Offset(dx, dy));
   area.Intersect(out.clip());
   if (area.IsEmpty()) return TRUE;
 
   if (in.image == out.surface().image) {
-    std::vector<std::uint32_t> storage;
-    const DcSurface copy = Snapshot(in, from, &storage);
-    CopyBoxes(copy, out.surface(), area, dx + from.left, dy + from.top);
+    const ImagePtr copy = Snapshot(in, from);
+    CopyBoxes(copy.get(), out.surface().image, area, dx + from.left, dy + from.top);
   } else {
-    CopyBoxes(in, out.surface(), area, dx, dy);
+    CopyBoxes(in.image, out.surface().image, area, dx, dy);
   }
   out.Finish(area);
   return TRUE;
@@ -86,7 +73,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, in
 COLORREF GetPixel(HDC hdc, int x, int y) {
   DcSurface s;
   if (!Desktop::Current().gdi().Resolve(hdc, &s)) return CLR_INVALID;
-  const Point p{x + s.origin.x, y + s.origin.y};
+  const Point p{SaturatingAdd(x, s.origin.x), SaturatingAdd(y, s.origin.y)};
   if (!s.Bounds().Contains(p)) return CLR_INVALID;
   return PixelToColorref(s.Row(p.y)[p.x]);
 }
@@ -96,10 +83,10 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   Canvas c(Desktop::Current());
   if (!c.Open(hdc)) return CLR_INVALID;
-  const Point p{x + c.origin().x, y + c.origin().y};
+  const Point p{SaturatingAdd(x, c.origin().x), SaturatingAdd(y, c.origin().y)};
   if (!c.clip().Contains(p)) return CLR_INVALID;
   const std::uint32_t pixel = c.FillPixel(color);
-  c.surface().Row(p.y)[p.x] = pixel;
+  FillBox(c.surface().image, {p.x, p.y, p.x + 1, p.y + 1}, pixel);
   return PixelToColorref(pixel);
 }
 
@@ -114,14 +101,28 @@ BOOL FillShape(HDC hdc, Region shape, COLORREF color) {
   return TRUE;
 }
 
+// Fills the shape that make(within) gives for the part of the DC that can be
+// written (logical coordinates): lines and ellipses are made only where they
+// can show, so that one far bigger than its target costs what of it shows.
+template <typename MakeShape>
+BOOL FillClippedShape(HDC hdc, COLORREF color, const MakeShape& make) {
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  c.FillShape(make(c.LogicalClipBox()), color);
+  return TRUE;
+}
+
 Rect Deflate(const Rect& r, int by) {
-  return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+  return {SaturatingAdd(r.left, by), SaturatingAdd(r.top, by), SaturatingSub(r.right, by),
+          SaturatingSub(r.bottom, by)};
 }
 
 }  // namespace
 
 BOOL DrawLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF color, int width, PenStyle style) {
-  return FillShape(hdc, PenStroke(width, style).Line({x1, y1}, {x2, y2}), color);
+  return FillClippedShape(hdc, color, [&](const Rect& within) {
+    return PenStroke(width, style).Line({x1, y1}, {x2, y2}, within);
+  });
 }
 
 BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color) {
@@ -135,13 +136,16 @@ BOOL FrameRectangle(HDC hdc, const Rect& rect, COLORREF color, int width) {
 }
 
 BOOL FillEllipse(HDC hdc, const Rect& box, COLORREF color) {
-  return FillShape(hdc, Region::Ellipse(box), color);
+  return FillClippedShape(hdc, color,
+                          [&](const Rect& within) { return Region::Ellipse(box, within); });
 }
 
 BOOL FrameEllipse(HDC hdc, const Rect& box, COLORREF color, int width) {
-  Region ring = Region::Ellipse(box);
-  ring.Subtract(Region::Ellipse(Deflate(box, width < 1 ? 1 : width)));
-  return FillShape(hdc, std::move(ring), color);
+  return FillClippedShape(hdc, color, [&](const Rect& within) {
+    Region ring = Region::Ellipse(box, within);
+    ring.Subtract(Region::Ellipse(Deflate(box, width < 1 ? 1 : width), within));
+    return ring;
+  });
 }
 
 BOOL DrawTextAt(HDC hdc, int x, int y, std::string_view utf8, const Font& font, COLORREF color) {
@@ -154,13 +158,15 @@ BOOL DrawTextDesc(HDC hdc, int x, int y, std::string_view utf8, const FontDesc& 
   Canvas c(d);
   if (!c.Open(hdc)) return FALSE;
   if (utf8.empty() || c.clip().IsEmpty()) return TRUE;
-  const Point at{x + c.origin().x, y + c.origin().y};
+  const Point at{SaturatingAdd(x, c.origin().x), SaturatingAdd(y, c.origin().y)};
   d.text().Draw(c.surface().image, c.clip().get(), at.x, at.y, utf8, desc, ColorrefToPixel(color));
   if (c.surface().is_screen && d.screen().IsPalettized()) {
     // Glyphs may overhang their advance box by up to about a line height.
     const TextMetrics m = d.text().Measure(desc, utf8);
-    Region area(Rect{at.x - m.line_height, at.y - m.line_height, at.x + m.width + 2 * m.line_height,
-                     at.y + m.height + m.line_height});
+    const int over = m.line_height;
+    Region area(Rect{SaturatingSub(at.x, over), SaturatingSub(at.y, over),
+                     SaturatingAdd(SaturatingAdd(at.x, m.width), 2 * over),
+                     SaturatingAdd(SaturatingAdd(at.y, m.height), over)});
     area.Intersect(c.clip());
     c.Finish(area);
   }

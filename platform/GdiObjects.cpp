@@ -151,7 +151,8 @@ bool GdiObjects::Resolve(HDC hdc, DcSurface* s) {
   }
   s->pixels = pixman_image_get_data(s->image);
   s->stride = pixman_image_get_stride(s->image) / 4;
-  s->origin = {s->device_origin.x + dc->viewport.x, s->device_origin.y + dc->viewport.y};
+  s->origin = {SaturatingAdd(s->device_origin.x, dc->viewport.x),
+               SaturatingAdd(s->device_origin.y, dc->viewport.y)};
   return true;
 }
 

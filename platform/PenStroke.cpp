@@ -1,7 +1,9 @@
 #include "platform/PenStroke.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -32,13 +34,13 @@ std::span<const int> PatternOf(PenStyle style) {
 
 PenStroke::PenStroke(int width, PenStyle style) : width_(width < 1 ? 1 : width), style_(style) {}
 
-bool PenStroke::IsOn(int step) const {
+bool PenStroke::IsOn(std::int64_t step) const {
   if (width_ > 1) return true;
   const std::span<const int> pattern = PatternOf(style_);
   if (pattern.empty()) return true;
   int period = 0;
   for (int len : pattern) period += len;
-  int pos = step % period;
+  auto pos = static_cast<int>(step % period);
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pos < pattern[i]) return i % 2 == 0;
     pos -= pattern[i];
@@ -47,35 +49,60 @@ bool PenStroke::IsOn(int step) const {
 }
 
 Region PenStroke::Line(Point a, Point b) const {
-  if (style_ == PenStyle::kTransparent) return Region();
-  const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  return Line(a, b, {kMin, kMin, kMax, kMax});
+}
+
+// Step i of a line `major` steps long along its major axis has moved
+// floor((2 i minor + major - 1) / (2 major)) steps along the minor axis: the
+// closed form of the error-term walk (err = dx - dy; the minor coordinate
+// moves when 2 err < major), so any step can be placed without walking to it.
+// The product needs more than 64 bits for lines across the whole int range.
+Region PenStroke::Line(Point a, Point b, const Rect& within) const {
+  if (style_ == PenStyle::kTransparent || within.IsEmpty()) return Region();
+  const std::int64_t dx = std::abs(std::int64_t{b.x} - a.x);
+  const std::int64_t dy = std::abs(std::int64_t{b.y} - a.y);
   const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  const int steps = dx > dy ? dx : dy;
-  const int lo = width_ / 2;  // the square around each step: [p - lo, p - lo + width)
+  const bool x_major = dx >= dy;
+  const std::int64_t major = x_major ? dx : dy;
+  const std::int64_t minor = x_major ? dy : dx;
+  if (major == 0) return Region();
+  const std::int64_t lo = width_ / 2;  // the square around each step: [p - lo, p - lo + width)
+
+  // The steps whose square can meet `within` along the major axis.
+  const std::int64_t start = x_major ? a.x : a.y;
+  const int step_sign = x_major ? sx : sy;
+  const std::int64_t first_p = std::int64_t{x_major ? within.left : within.top} + lo - width_ + 1;
+  const std::int64_t last_p = std::int64_t{x_major ? within.right : within.bottom} + lo - 1;
+  std::int64_t first = step_sign > 0 ? first_p - start : start - last_p;
+  std::int64_t last = step_sign > 0 ? last_p - start : start - first_p;
+  first = std::max<std::int64_t>(first, 0);
+  last = std::min<std::int64_t>(last, major - 1);
+
   std::vector<pixman_box32_t> boxes;
-  boxes.reserve(steps);
-  int x = a.x, y = a.y;
-  int err = dx - dy;
-  for (int i = 0; i < steps; ++i) {
-    if (IsOn(i)) {
-      const pixman_box32_t box{x - lo, y - lo, x - lo + width_, y - lo + width_};
-      // Runs along a row merge into one box.
-      if (!boxes.empty() && boxes.back().y1 == box.y1 && boxes.back().y2 == box.y2 &&
-          box.x1 <= boxes.back().x2 && box.x2 >= boxes.back().x1) {
-        boxes.back().x1 = std::min(boxes.back().x1, box.x1);
-        boxes.back().x2 = std::max(boxes.back().x2, box.x2);
-      } else {
-        boxes.push_back(box);
-      }
-    }
-    const int e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x += sx;
-    }
-    if (e2 < dx) {
-      err += dx;
-      y += sy;
+  if (last >= first)
+    boxes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(last - first + 1, 4096)));
+  for (std::int64_t i = first; i <= last; ++i) {
+    if (!IsOn(i)) continue;
+    const auto moved = static_cast<std::int64_t>(
+        (static_cast<__int128>(2) * i * minor + major - 1) / (static_cast<__int128>(2) * major));
+    const std::int64_t x = a.x + sx * (x_major ? i : moved);
+    const std::int64_t y = a.y + sy * (x_major ? moved : i);
+    const std::int64_t x1 = std::max<std::int64_t>(x - lo, within.left);
+    const std::int64_t y1 = std::max<std::int64_t>(y - lo, within.top);
+    const std::int64_t x2 = std::min<std::int64_t>(x - lo + width_, within.right);
+    const std::int64_t y2 = std::min<std::int64_t>(y - lo + width_, within.bottom);
+    if (x2 <= x1 || y2 <= y1) continue;
+    const pixman_box32_t box{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                             static_cast<int>(y2)};
+    // Runs along a row merge into one box.
+    if (!boxes.empty() && boxes.back().y1 == box.y1 && boxes.back().y2 == box.y2 &&
+        box.x1 <= boxes.back().x2 && box.x2 >= boxes.back().x1) {
+      boxes.back().x1 = std::min(boxes.back().x1, box.x1);
+      boxes.back().x2 = std::max(boxes.back().x2, box.x2);
+    } else {
+      boxes.push_back(box);
     }
   }
   return Region::FromBoxes(boxes);

@@ -8,6 +8,8 @@
 // step; a transparent pen covers nothing.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Gdi.h"
 #include "platform/Region.h"
 #include "platform/Types.h"
@@ -19,9 +21,13 @@ class PenStroke {
   PenStroke(int width, PenStyle style);
   // The pixels of the line from a to b (b excluded).
   Region Line(Point a, Point b) const;
+  // The part of them inside `within`, at a cost that follows that part:
+  // drawing code passes its clip, so that a line across the whole coordinate
+  // range costs what shows of it.
+  Region Line(Point a, Point b, const Rect& within) const;
 
  private:
-  bool IsOn(int step) const;
+  bool IsOn(std::int64_t step) const;
 
   int width_;
   PenStyle style_;

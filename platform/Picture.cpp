@@ -10,6 +10,7 @@
 #include "platform/Canvas.h"
 #include "platform/Desktop.h"
 #include "platform/GdiObjects.h"
+#include "platform/ImageWrites.h"
 #include "platform/PaletteMatcher.h"
 #include "platform/Png.h"
 #include "platform/Screen.h"
@@ -110,7 +111,7 @@ bool Picture::Render(HDC hdc, int x, int y) const {
     return true;
   }
 
-  const Point at{x + canvas.origin().x, y + canvas.origin().y};
+  const Point at{SaturatingAdd(x, canvas.origin().x), SaturatingAdd(y, canvas.origin().y)};
   const Rect part =
       Rect::FromXYWH(at.x, at.y, b->width, b->height).Intersect(canvas.clip().Extents());
   if (part.IsEmpty()) return true;
@@ -119,23 +120,18 @@ bool Picture::Render(HDC hdc, int x, int y) const {
   ImagePtr temp(pixman_image_create_bits(has_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
                                          part.Width(), part.Height(), nullptr, 0));
   if (!temp) return false;
-  const std::uint32_t* src = pixman_image_get_data(b->image.get());
-  const int src_stride = pixman_image_get_stride(b->image.get()) / 4;
+  CopyBox(b->image.get(), {part.left - at.x, part.top - at.y}, temp.get(),
+          {0, 0, part.Width(), part.Height()});
   std::uint32_t* dst = pixman_image_get_data(temp.get());
   const int dst_stride = pixman_image_get_stride(temp.get()) / 4;
   for (int row = 0; row < part.Height(); ++row) {
-    const std::uint32_t* in =
-        src + static_cast<size_t>(part.top - at.y + row) * src_stride + (part.left - at.x);
     std::uint32_t* out = dst + static_cast<size_t>(row) * dst_stride;
-    std::copy_n(in, part.Width(), out);
     if (pal) matcher_->MapRow(out, part.Width());
     if (has_alpha) {
       for (int i = 0; i < part.Width(); ++i) out[i] = Premultiply(out[i]);
     }
   }
-  canvas.Composite(temp.get(), has_alpha ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, 0, 0,
-                   part.left - canvas.origin().x, part.top - canvas.origin().y, part.Width(),
-                   part.Height());
+  canvas.CompositeToTarget(temp.get(), has_alpha ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, {0, 0}, part);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -16,11 +18,14 @@ void Check(pixman_bool_t ok) {
 
 Region::Region() { pixman_region32_init(&region_); }
 
+// From the edges, not from a width and height: a rectangle spanning more than
+// INT_MAX pixels keeps both its edges.
 Region::Region(const Rect& rect) {
   if (rect.IsEmpty()) {
     pixman_region32_init(&region_);
   } else {
-    pixman_region32_init_rect(&region_, rect.left, rect.top, rect.Width(), rect.Height());
+    const pixman_box32_t box{rect.left, rect.top, rect.right, rect.bottom};
+    pixman_region32_init_with_extents(&region_, &box);
   }
 }
 
@@ -31,29 +36,35 @@ Region Region::FromBoxes(const std::vector<pixman_box32_t>& boxes) {
   return r;
 }
 
-Region Region::Ellipse(const Rect& box) {
-  if (box.IsEmpty()) return Region();
-  const double a = box.Width() / 2.0;
-  const double b = box.Height() / 2.0;
+Region Region::Ellipse(const Rect& box) { return Ellipse(box, box); }
+
+Region Region::Ellipse(const Rect& box, const Rect& within) {
+  const Rect rows = box.Intersect(within);
+  if (rows.IsEmpty()) return Region();
+  // In double and int64: the sums of two edges overflow int for big boxes.
+  const double a = (static_cast<double>(box.right) - box.left) / 2.0;
+  const double b = (static_cast<double>(box.bottom) - box.top) / 2.0;
   const double cx = box.left + a;
   const double cy = box.top + b;
+  const std::int64_t edges_x = std::int64_t{box.left} + box.right;
+  const std::int64_t edges_y = std::int64_t{box.top} + box.bottom;
   std::vector<pixman_box32_t> spans;
-  spans.reserve(box.Height());
-  for (int y = box.top; y < box.bottom; ++y) {
-    // Compute the top half and mirror it, so that rounding treats both halves
-    // alike.
-    const int mirror_y = box.top + box.bottom - 1 - y;
-    if (mirror_y < y) break;
-    const double dy = (y + 0.5 - cy) / b;
+  spans.reserve(static_cast<std::size_t>(rows.Height()));
+  for (int y = rows.top; y < rows.bottom; ++y) {
+    // Rows of the lower half take the span of their mirror in the upper half,
+    // so that rounding treats both halves alike.
+    const std::int64_t upper = std::min<std::int64_t>(y, edges_y - 1 - y);
+    const double dy = (static_cast<double>(upper) + 0.5 - cy) / b;
     const double t = 1.0 - dy * dy;
     if (t <= 0) continue;
     const double half = a * std::sqrt(t);
-    int x0 = static_cast<int>(std::ceil(cx - half - 0.5 - 1e-9));
-    x0 = std::max(x0, box.left);
-    const int x1 = box.left + box.right - x0;
+    const std::int64_t x0 = std::max<std::int64_t>(
+        static_cast<std::int64_t>(std::ceil(cx - half - 0.5 - 1e-9)), box.left);
+    const std::int64_t x1 = edges_x - x0;
     if (x1 <= x0) continue;
-    spans.push_back({x0, y, x1, y + 1});
-    if (mirror_y != y) spans.push_back({x0, mirror_y, x1, mirror_y + 1});
+    const int left = static_cast<int>(std::max<std::int64_t>(x0, rows.left));
+    const int right = static_cast<int>(std::min<std::int64_t>(x1, rows.right));
+    if (right > left) spans.push_back({left, y, right, y + 1});
   }
   return FromBoxes(spans);
 }
@@ -120,9 +131,7 @@ Region& Region::Intersect(const Rect& rect) {
     Clear();
     return *this;
   }
-  Check(pixman_region32_intersect_rect(&region_, &region_, rect.left, rect.top, rect.Width(),
-                                       rect.Height()));
-  return *this;
+  return Intersect(Region(rect));
 }
 
 Region& Region::Union(const Region& other) {
@@ -132,9 +141,7 @@ Region& Region::Union(const Region& other) {
 
 Region& Region::Union(const Rect& rect) {
   if (rect.IsEmpty()) return *this;
-  Check(pixman_region32_union_rect(&region_, &region_, rect.left, rect.top, rect.Width(),
-                                   rect.Height()));
-  return *this;
+  return Union(Region(rect));
 }
 
 Region& Region::Subtract(const Region& other) {
@@ -149,7 +156,18 @@ Region& Region::Xor(const Region& other) {
   return Union(only_other);
 }
 
+// What the move would carry past the int range is cut off first: pixman adds
+// the offset to the coordinates in int.
 Region& Region::Translate(int dx, int dy) {
+  if (IsEmpty()) return *this;
+  constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+  const Rect keep{
+      static_cast<int>(std::max(kMin, kMin - dx)), static_cast<int>(std::max(kMin, kMin - dy)),
+      static_cast<int>(std::min(kMax, kMax - dx)), static_cast<int>(std::min(kMax, kMax - dy))};
+  const Rect e = Extents();
+  if (e.left < keep.left || e.top < keep.top || e.right > keep.right || e.bottom > keep.bottom)
+    Intersect(keep);
   pixman_region32_translate(&region_, dx, dy);
   return *this;
 }

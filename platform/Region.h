@@ -26,6 +26,9 @@ class Region {
   // scanline the pixels whose centres lie inside the ellipse, mirrored so that
   // the shape is symmetric about both axes of the box.
   static Region Ellipse(const Rect& box);
+  // The part of that ellipse inside `within`, at a cost that follows the part:
+  // drawing code passes its clip so that a huge ellipse costs what shows of it.
+  static Region Ellipse(const Rect& box, const Rect& within);
 
   Region(const Region& other);
   Region(Region&& other) noexcept;
@@ -46,6 +49,8 @@ class Region {
   Region& Union(const Rect& rect);
   Region& Subtract(const Region& other);
   Region& Xor(const Region& other);
+  // Moves the region; any part the move would carry past the int range is
+  // dropped.
   Region& Translate(int dx, int dy);
   void Clear();
 

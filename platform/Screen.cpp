@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ImageWrites.h"
 #include "platform/PaletteMatcher.h"
 
 namespace vitrelle::platform {
@@ -65,7 +66,7 @@ Screen::Screen(int width, int height, ColorDepth depth, int dpi)
   }
   image_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, nullptr, 0);
   if (!image_) throw std::bad_alloc();
-  pixman_fill(Pixels(), StrideBytes() / 4, 32, 0, 0, width, height, 0xFF000000u);
+  FillBox(image_, {0, 0, width, height}, 0xFF000000u);
   palette_ = MakeSystemPalette();
   matcher_ = std::make_unique<PaletteMatcher>(palette_);
 }

@@ -8,7 +8,8 @@
 // underline and strike strokes) into one a8 mask the size of the line's
 // visible ink, then compositing a solid colour through that mask OVER the
 // destination, one rectangle of (mask box ∩ clip) at a time, so the
-// destination's own clip is never touched.
+// destination's own clip is never touched. Glyphs and strokes are cut to the
+// mask before they are drawn into it: a clipped line reaches beyond it.
 //
 // Sections:
 //   1. Helpers: aliases, rounding, RAII for library handles
@@ -33,6 +34,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +42,9 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/ImageWrites.h"
+#include "platform/Saturating.h"
 
 namespace vitrelle::platform {
 namespace {
@@ -518,37 +523,46 @@ struct TextRenderer::Impl {
 namespace {
 
 // --- 5. Layout -----------------------------------------------------------------
+// Positions are 64-bit from here on: a line starts wherever the caller says
+// (anywhere in the int range) and may run for millions of pixels, and only
+// what falls on the image comes back to int.
 
-int LineAdvance(SizedFace& face, std::u32string_view line) {
-  int width = 0;
+std::int64_t LineAdvance(SizedFace& face, std::u32string_view line) {
+  std::int64_t width = 0;
   for (char32_t cp : line) width += face.GlyphFor(cp).advance;
   return width;
 }
 
 struct Box {
-  int x1, y1, x2, y2;
+  std::int64_t x1, y1, x2, y2;
   bool Empty() const { return x2 <= x1 || y2 <= y1; }
-  void Add(int ax1, int ay1, int ax2, int ay2) {
-    if (ax2 <= ax1 || ay2 <= ay1) return;
+  void Add(const Box& b) {
+    if (b.Empty()) return;
     if (Empty()) {
-      *this = {ax1, ay1, ax2, ay2};
+      *this = b;
       return;
     }
-    x1 = std::min(x1, ax1);
-    y1 = std::min(y1, ay1);
-    x2 = std::max(x2, ax2);
-    y2 = std::max(y2, ay2);
+    x1 = std::min(x1, b.x1);
+    y1 = std::min(y1, b.y1);
+    x2 = std::max(x2, b.x2);
+    y2 = std::max(y2, b.y2);
   }
   Box Intersect(const Box& o) const {
     Box r{std::max(x1, o.x1), std::max(y1, o.y1), std::min(x2, o.x2), std::min(y2, o.y2)};
     if (r.Empty()) return {0, 0, 0, 0};
     return r;
   }
+  // The box moved so that `origin` becomes (0, 0), for a box that lies
+  // inside an image placed at `origin`.
+  pixman_box32_t Relative(const Box& origin) const {
+    return {static_cast<int>(x1 - origin.x1), static_cast<int>(y1 - origin.y1),
+            static_cast<int>(x2 - origin.x1), static_cast<int>(y2 - origin.y1)};
+  }
 };
 
 // The strokes a line carries, in image coordinates.
-std::vector<Box> Decorations(const FaceMetrics& m, const FontDesc& desc, int x, int top,
-                             int width) {
+std::vector<Box> Decorations(const FaceMetrics& m, const FontDesc& desc, std::int64_t x,
+                             std::int64_t top, std::int64_t width) {
   std::vector<Box> strokes;
   if (width <= 0) return strokes;
   if (desc.underline)
@@ -568,58 +582,65 @@ struct Target {
   pixman_image_t* source;
 };
 
-void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, int x, int top,
-              std::u32string_view line) {
+Box GlyphBox(const Glyph& g, std::int64_t pen, std::int64_t baseline) {
+  return {pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.rows};
+}
+
+// Every box drawn into the line's mask is first cut to the mask (`visible`):
+// glyphs and strokes reach beyond it wherever the line is clipped.
+void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::int64_t x,
+              std::int64_t top, std::u32string_view line) {
   const FaceMetrics& m = face.metrics();
-  const int baseline = top + m.ascent;
+  const std::int64_t baseline = top + m.ascent;
   Box ink{0, 0, 0, 0};
-  int pen = x;
+  std::int64_t pen = x;
   for (char32_t cp : line) {
     const Glyph& g = face.GlyphFor(cp);
-    ink.Add(pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.rows);
+    ink.Add(GlyphBox(g, pen, baseline));
     pen += g.advance;
   }
   const std::vector<Box> strokes = Decorations(m, desc, x, top, pen - x);
-  for (const Box& s : strokes) ink.Add(s.x1, s.y1, s.x2, s.y2);
+  for (const Box& s : strokes) ink.Add(s);
   const Box visible = ink.Intersect(target.bounds);
   if (visible.Empty()) return;
 
   // The coverage of the visible part of the line, in mask coordinates.
-  PixmanImagePtr mask(pixman_image_create_bits(PIXMAN_a8, visible.x2 - visible.x1,
-                                               visible.y2 - visible.y1, nullptr, 0));
+  PixmanImagePtr mask(pixman_image_create_bits(PIXMAN_a8, static_cast<int>(visible.x2 - visible.x1),
+                                               static_cast<int>(visible.y2 - visible.y1), nullptr,
+                                               0));
   if (!mask) throw std::bad_alloc();
   pen = x;
   for (char32_t cp : line) {
     const Glyph& g = face.GlyphFor(cp);
-    if (g.image)
-      pixman_image_composite32(PIXMAN_OP_ADD, g.image.get(), nullptr, mask.get(), 0, 0, 0, 0,
-                               pen + g.left - visible.x1, baseline - g.top - visible.y1, g.width,
-                               g.rows);
+    const Box glyph = GlyphBox(g, pen, baseline);
+    const Box part = glyph.Intersect(visible);
+    if (g.image && !part.Empty()) {
+      const Point from{static_cast<int>(part.x1 - glyph.x1), static_cast<int>(part.y1 - glyph.y1)};
+      CompositeBox(PIXMAN_OP_ADD, g.image.get(), nullptr, mask.get(), from, {0, 0},
+                   part.Relative(visible));
+    }
     pen += g.advance;
   }
-  if (!strokes.empty()) {
-    std::vector<pixman_box32_t> boxes;
-    for (const Box& s : strokes)
-      boxes.push_back({s.x1 - visible.x1, s.y1 - visible.y1, s.x2 - visible.x1, s.y2 - visible.y1});
-    const pixman_color_t opaque{0, 0, 0, 0xFFFF};
-    pixman_image_fill_boxes(PIXMAN_OP_SRC, mask.get(), &opaque, static_cast<int>(boxes.size()),
-                            boxes.data());
+  std::vector<pixman_box32_t> stroke_boxes;
+  for (const Box& s : strokes) {
+    const Box part = s.Intersect(visible);
+    if (!part.Empty()) stroke_boxes.push_back(part.Relative(visible));
   }
+  const pixman_color_t opaque{0, 0, 0, 0xFFFF};
+  FillBoxes(mask.get(), PIXMAN_OP_SRC, opaque, stroke_boxes);
 
   // Composite through the mask, one rectangle of (visible ∩ clip) at a time.
   ScopedRegion area;
-  pixman_region32_init_rect(area.get(), visible.x1, visible.y1,
-                            static_cast<unsigned>(visible.x2 - visible.x1),
-                            static_cast<unsigned>(visible.y2 - visible.y1));
+  const pixman_box32_t on_image = visible.Relative({0, 0, 0, 0});
+  pixman_region32_init_with_extents(area.get(), &on_image);
   if (target.clip)
     pixman_region32_intersect(area.get(), area.get(), const_cast<pixman_region32_t*>(target.clip));
   int count = 0;
   const pixman_box32_t* rects = pixman_region32_rectangles(area.get(), &count);
   for (int i = 0; i < count; ++i) {
     const pixman_box32_t& r = rects[i];
-    pixman_image_composite32(PIXMAN_OP_OVER, target.source, mask.get(), target.image, 0, 0,
-                             r.x1 - visible.x1, r.y1 - visible.y1, r.x1, r.y1, r.x2 - r.x1,
-                             r.y2 - r.y1);
+    const Point mask_at{r.x1 - on_image.x1, r.y1 - on_image.y1};
+    CompositeBox(PIXMAN_OP_OVER, target.source, mask.get(), target.image, {0, 0}, mask_at, r);
   }
 }
 
@@ -685,8 +706,10 @@ TextMetrics TextRenderer::Measure(const FontDesc& desc, std::string_view utf8) {
   out.strike_thickness = m.strike_thickness;
   const std::u32string text = DecodeUtf8(utf8);
   const std::vector<Line> lines = SplitLines(text);
-  for (const Line& line : lines) out.width = std::max(out.width, LineAdvance(face, line.text));
-  out.height = out.line_height * static_cast<int>(lines.size());
+  std::int64_t width = 0;
+  for (const Line& line : lines) width = std::max(width, LineAdvance(face, line.text));
+  out.width = SaturatingCast<int>(width);
+  out.height = SaturatingCast<int>(std::int64_t{out.line_height} * std::ssize(lines));
   return out;
 }
 
@@ -703,8 +726,10 @@ void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x,
   PixmanImagePtr source = SolidSource(color);
   const Target target{dst, clip, bounds, source.get()};
   const std::u32string text = DecodeUtf8(utf8);
-  for (const Line& line : SplitLines(text))
-    DrawLine(target, face, desc, x, y + line.index * face.LineHeight(), line.text);
+  for (const Line& line : SplitLines(text)) {
+    DrawLine(target, face, desc, x, std::int64_t{y} + std::int64_t{line.index} * face.LineHeight(),
+             line.text);
+  }
 }
 
 }  // namespace vitrelle::platform

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/Saturating.h"
+
 namespace vitrelle::platform {
 
 using HANDLE32 = std::uint32_t;
@@ -63,21 +65,28 @@ struct Size {
 
 // A rectangle with exclusive right and bottom edges, as the desktop platform
 // defines them: {0, 0, 10, 10} covers pixels 0..9 in both directions.
+//
+// Edges, sizes and offsets saturate at the limits of int: a rectangle placed
+// or sized with extreme numbers reaches to the edge of the coordinate range
+// instead of wrapping round.
 struct Rect {
   int left = 0;
   int top = 0;
   int right = 0;
   int bottom = 0;
 
-  static constexpr Rect FromXYWH(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
-  constexpr int Width() const { return right - left; }
-  constexpr int Height() const { return bottom - top; }
+  static constexpr Rect FromXYWH(int x, int y, int w, int h) {
+    return {x, y, SaturatingAdd(x, w), SaturatingAdd(y, h)};
+  }
+  constexpr int Width() const { return SaturatingSub(right, left); }
+  constexpr int Height() const { return SaturatingSub(bottom, top); }
   constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
   constexpr bool Contains(Point p) const {
     return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
   }
   constexpr Rect Offset(int dx, int dy) const {
-    return {left + dx, top + dy, right + dx, bottom + dy};
+    return {SaturatingAdd(left, dx), SaturatingAdd(top, dy), SaturatingAdd(right, dx),
+            SaturatingAdd(bottom, dy)};
   }
   constexpr Rect Intersect(const Rect& o) const {
     Rect r{left > o.left ? left : o.left, top > o.top ? top : o.top,

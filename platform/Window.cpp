@@ -82,7 +82,7 @@ BOOL ClientToScreen(HWND hwnd, Point* point) {
   const Window* w = ws.Find(hwnd);
   if (!w || !point) return FALSE;
   const Rect c = ws.ClientScreenRect(*w);
-  *point = {point->x + c.left, point->y + c.top};
+  *point = {SaturatingAdd(point->x, c.left), SaturatingAdd(point->y, c.top)};
   return TRUE;
 }
 
@@ -91,7 +91,7 @@ BOOL ScreenToClient(HWND hwnd, Point* point) {
   const Window* w = ws.Find(hwnd);
   if (!w || !point) return FALSE;
   const Rect c = ws.ClientScreenRect(*w);
-  *point = {point->x - c.left, point->y - c.top};
+  *point = {SaturatingSub(point->x, c.left), SaturatingSub(point->y, c.top)};
   return TRUE;
 }
 

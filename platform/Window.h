@@ -66,6 +66,8 @@ BOOL BringWindowToTop(HWND hwnd);
 
 BOOL GetWindowRect(HWND hwnd, Rect* rect);  // screen coordinates, frame included
 BOOL GetClientRect(HWND hwnd, Rect* rect);  // {0, 0, client width, client height}
+// Conversions saturate: a point beyond the int range once moved stays at its
+// edge, far off every window.
 BOOL ClientToScreen(HWND hwnd, Point* point);
 BOOL ScreenToClient(HWND hwnd, Point* point);
 

@@ -135,8 +135,8 @@ bool WindowSystem::SetTitle(HWND hwnd, const std::string& title) {
   w->title = title;
   if (w->frame == WindowFrame::kFramed) {
     const Rect wr = WindowScreenRect(*w);
-    Region caption(
-        Rect{wr.left, wr.top + kFrameBorder, wr.right, wr.top + kFrameBorder + kCaptionHeight});
+    Region caption(Rect{wr.left, SaturatingAdd(wr.top, kFrameBorder), wr.right,
+                        SaturatingAdd(wr.top, kFrameBorder + kCaptionHeight)});
     caption.Intersect(VisibleRegion(hwnd));
     Damage(caption);
   }
@@ -268,12 +268,14 @@ HWND WindowSystem::HitTestTree(const Window& w, Point screen, Point parent_clien
                                HitTestFilter filter) const {
   if (!w.visible) return 0;
   if (filter == HitTestFilter::kEnabledOnly && !w.enabled) return 0;
-  const Point origin{parent_client_origin.x + w.rect.left, parent_client_origin.y + w.rect.top};
-  const Point local{screen.x - origin.x, screen.y - origin.y};
+  const Point origin{SaturatingAdd(parent_client_origin.x, w.rect.left),
+                     SaturatingAdd(parent_client_origin.y, w.rect.top)};
+  const Point local{SaturatingSub(screen.x, origin.x), SaturatingSub(screen.y, origin.y)};
   if (!ShapeContains(w, local)) return 0;
   const Rect client = w.ClientRectInWindow();
   if (client.Contains(local)) {
-    const Point client_origin{origin.x + client.left, origin.y + client.top};
+    const Point client_origin{SaturatingAdd(origin.x, client.left),
+                              SaturatingAdd(origin.y, client.top)};
     for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
       if (HWND h = HitTestTree(*Find(*it), screen, client_origin, filter)) return h;
     }

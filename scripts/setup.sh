@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config git clang-format jq
   libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   libsdl2-dev xvfb xdotool imagemagick xdg-utils
 )
 

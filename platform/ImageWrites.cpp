@@ -1,0 +1,118 @@
+#include "platform/ImageWrites.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace vitrelle::platform {
+namespace {
+
+bool Empty(const pixman_box32_t& b) { return b.x2 <= b.x1 || b.y2 <= b.y1; }
+
+pixman_box32_t Bounds(pixman_image_t* image) {
+  return {0, 0, pixman_image_get_width(image), pixman_image_get_height(image)};
+}
+
+pixman_box32_t Intersect(const pixman_box32_t& a, const pixman_box32_t& b) {
+  return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+}
+
+// The box that may be written: the box itself when it lies inside the image.
+// Otherwise a debug build stops here; other builds go on with the part inside.
+pixman_box32_t Writable(const char* what, pixman_image_t* image, const pixman_box32_t& box) {
+  if (BoxInside(image, box)) return box;
+#ifndef NDEBUG
+  std::fprintf(stderr, "%s: box (%d, %d)-(%d, %d) lies outside its %d x %d image\n", what, box.x1,
+               box.y1, box.x2, box.y2, pixman_image_get_width(image),
+               pixman_image_get_height(image));
+  std::abort();
+#else
+  (void)what;
+  return Intersect(box, Bounds(image));
+#endif
+}
+
+}  // namespace
+
+bool BoxInside(pixman_image_t* image, const pixman_box32_t& box) {
+  if (Empty(box)) return true;
+  return box.x1 >= 0 && box.y1 >= 0 && box.x2 <= pixman_image_get_width(image) &&
+         box.y2 <= pixman_image_get_height(image);
+}
+
+void FillBox(pixman_image_t* image, const pixman_box32_t& box, std::uint32_t value) {
+  const pixman_box32_t b = Writable("FillBox", image, box);
+  if (Empty(b)) return;
+  pixman_fill(pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
+              PIXMAN_FORMAT_BPP(pixman_image_get_format(image)), b.x1, b.y1, b.x2 - b.x1,
+              b.y2 - b.y1, value);
+}
+
+void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& color,
+               std::span<const pixman_box32_t> boxes) {
+  std::vector<pixman_box32_t> inside;
+  inside.reserve(boxes.size());
+  for (const pixman_box32_t& box : boxes) {
+    const pixman_box32_t b = Writable("FillBoxes", image, box);
+    if (!Empty(b)) inside.push_back(b);
+  }
+  if (inside.empty()) return;
+  pixman_image_fill_boxes(op, image, &color, static_cast<int>(inside.size()), inside.data());
+}
+
+void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pixman_image_t* dst,
+                  Point src_at, Point mask_at, const pixman_box32_t& box) {
+  const pixman_box32_t b = Writable("CompositeBox", dst, box);
+  if (Empty(b)) return;
+  // What clipping cut off the box's top-left corner moves the sources too.
+  const std::int64_t dx = std::int64_t{b.x1} - box.x1, dy = std::int64_t{b.y1} - box.y1;
+  auto moved = [](int at, std::int64_t by) { return SaturatingCast<int>(at + by); };
+  pixman_image_composite32(op, src, mask, dst, moved(src_at.x, dx), moved(src_at.y, dy),
+                           moved(mask_at.x, dx), moved(mask_at.y, dy), b.x1, b.y1, b.x2 - b.x1,
+                           b.y2 - b.y1);
+}
+
+void CopyBox(pixman_image_t* src, Point src_at, pixman_image_t* dst, const pixman_box32_t& box) {
+  if (Empty(box)) return;
+  pixman_box32_t b = Writable("CopyBox", dst, box);
+  // The source of what is left, moved into the destination's coordinates
+  // (in 64 bits: the displacement between the two may exceed an int), must
+  // lie inside the source as well.
+  const std::int64_t sx = std::int64_t{src_at.x} - box.x1;
+  const std::int64_t sy = std::int64_t{src_at.y} - box.y1;
+  const std::int64_t src_w = pixman_image_get_width(src), src_h = pixman_image_get_height(src);
+  const bool source_inside =
+      b.x1 + sx >= 0 && b.y1 + sy >= 0 && b.x2 + sx <= src_w && b.y2 + sy <= src_h;
+  if (!source_inside && !Empty(b)) {
+#ifndef NDEBUG
+    std::fprintf(stderr,
+                 "CopyBox: source box at (%d, %d) of %d x %d lies outside its %d x %d image\n",
+                 src_at.x, src_at.y, b.x2 - b.x1, b.y2 - b.y1, static_cast<int>(src_w),
+                 static_cast<int>(src_h));
+    std::abort();
+#else
+    b.x1 = static_cast<int>(std::max<std::int64_t>(b.x1, -sx));
+    b.y1 = static_cast<int>(std::max<std::int64_t>(b.y1, -sy));
+    b.x2 = static_cast<int>(std::min<std::int64_t>(b.x2, src_w - sx));
+    b.y2 = static_cast<int>(std::min<std::int64_t>(b.y2, src_h - sy));
+#endif
+  }
+  if (Empty(b)) return;
+  std::uint32_t* in = pixman_image_get_data(src);
+  std::uint32_t* out = pixman_image_get_data(dst);
+  const int in_stride = pixman_image_get_stride(src) / 4;
+  const int out_stride = pixman_image_get_stride(dst) / 4;
+  const int x = static_cast<int>(b.x1 + sx), y = static_cast<int>(b.y1 + sy);
+  const int w = b.x2 - b.x1, h = b.y2 - b.y1;
+  if (pixman_blt(in, out, in_stride, out_stride, 32, 32, x, y, b.x1, b.y1, w, h)) return;
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(out + static_cast<std::size_t>(b.y1 + row) * out_stride + b.x1,
+                in + static_cast<std::size_t>(y + row) * in_stride + x,
+                static_cast<std::size_t>(w) * 4);
+  }
+}
+
+}  // namespace vitrelle::platform

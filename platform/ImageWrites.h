@@ -1,0 +1,43 @@
+// Writes into the pixels of pixman images: fills, composites and block
+// copies, each onto one box of the target.
+//
+// Core rule: every box written lies inside its image. pixman's fills and
+// block copies write wherever their boxes say, and the sanitizers cannot see
+// inside pixman, so the platform writes pixels only through these functions,
+// which hold the rule in one place. A box that breaks it is the caller's
+// fault: debug builds abort, naming the box and the image; other builds clip
+// the box to the image (and to the source of a copy), so that the mistake
+// costs pixels and never memory. An empty box writes nothing.
+#pragma once
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <span>
+
+#include "platform/Types.h"
+
+namespace vitrelle::platform {
+
+// Whether the box lies inside the image; an empty box always does.
+bool BoxInside(pixman_image_t* image, const pixman_box32_t& box);
+
+// Sets every pixel of the box to the value (in the image's own format).
+void FillBox(pixman_image_t* image, const pixman_box32_t& box, std::uint32_t value);
+
+// Fills the boxes with the colour through the operator.
+void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& color,
+               std::span<const pixman_box32_t> boxes);
+
+// Composites src, through mask when there is one, onto the box of dst.
+// src_at and mask_at are the points of the source and of the mask that land
+// on the box's top-left corner; sources are read as pixman reads them
+// (nothing outside their bounds), so only the box is checked.
+void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pixman_image_t* dst,
+                  Point src_at, Point mask_at, const pixman_box32_t& box);
+
+// Copies into the box of dst the pixels of src starting at src_at. Both are
+// 32-bit images and distinct: copies within one image go through a snapshot.
+void CopyBox(pixman_image_t* src, Point src_at, pixman_image_t* dst, const pixman_box32_t& box);
+
+}  // namespace vitrelle::platform

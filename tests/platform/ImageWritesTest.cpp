@@ -1,0 +1,179 @@
+// The pixel writes of ImageWrites.h: boxes inside the image are written as
+// they are; a box reaching outside stops a debug build and is cut to the
+// image (and to the source of a copy) in other builds.
+//
+// The image under test is a window into a larger buffer, so that a write past
+// its edges lands on pixels the test can read instead of on the heap.
+#include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/ImageWrites.h"
+#include "platform/Types.h"
+
+namespace vitrelle::platform {
+namespace {
+
+constexpr int kBuffer = 12;  // the buffer is kBuffer x kBuffer pixels
+constexpr int kMargin = 2;   // the image starts this far into it
+constexpr int kSide = 8;     // and is kSide x kSide
+constexpr std::uint32_t kOld = 0xFF101010u;
+constexpr std::uint32_t kNew = 0xFFC0FFEEu;
+
+class WindowedImage {
+ public:
+  WindowedImage() : buffer_(kBuffer * kBuffer, kOld) {
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide,
+                                      &buffer_[kMargin * kBuffer + kMargin], kBuffer * 4);
+  }
+  ~WindowedImage() { pixman_image_unref(image_); }
+  WindowedImage(const WindowedImage&) = delete;
+  WindowedImage& operator=(const WindowedImage&) = delete;
+
+  pixman_image_t* get() const { return image_; }
+  // A buffer pixel, in image coordinates (the margin is negative or >= kSide).
+  std::uint32_t At(int x, int y) const {
+    return buffer_[static_cast<std::size_t>(y + kMargin) * kBuffer + (x + kMargin)];
+  }
+
+ private:
+  std::vector<std::uint32_t> buffer_;
+  pixman_image_t* image_;
+};
+
+struct OwnedImage {
+  explicit OwnedImage(pixman_image_t* p) : image(p) {}
+  ~OwnedImage() { pixman_image_unref(image); }
+  OwnedImage(const OwnedImage&) = delete;
+  OwnedImage& operator=(const OwnedImage&) = delete;
+  pixman_image_t* image;
+};
+
+pixman_color_t Color(std::uint32_t argb) {
+  auto channel = [argb](int shift) {
+    return static_cast<std::uint16_t>(((argb >> shift) & 0xFF) * 257);
+  };
+  return {channel(16), channel(8), channel(0), channel(24)};
+}
+
+TEST(ImageWritesTest, BoxInsideAcceptsTheImageAndEmptyBoxesOnly) {
+  WindowedImage image;
+  const struct {
+    pixman_box32_t box;
+    bool inside;
+  } cases[] = {
+      {{0, 0, kSide, kSide}, true},
+      {{3, 4, 5, 6}, true},
+      {{-5, -5, -5, 9}, true},
+      {{20, 3, 10, 4}, true},  // empty
+      {{-1, 0, 4, 4}, false},
+      {{0, -1, 4, 4}, false},
+      {{4, 4, kSide + 1, 5}, false},
+      {{4, 4, 5, kSide + 1}, false},
+      {{-1, -1, kSide + 1, kSide + 1}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BoxInside(image.get(), c.box), c.inside)
+        << c.box.x1 << "," << c.box.y1 << " - " << c.box.x2 << "," << c.box.y2;
+  }
+}
+
+// A write reaching outside the image, and the parts of the image it may write.
+struct OutsideCase {
+  const char* name;
+  std::function<void(pixman_image_t*)> write;
+  std::vector<Rect> written;
+};
+
+bool Covers(const std::vector<Rect>& rects, int x, int y) {
+  for (const Rect& r : rects)
+    if (r.Contains({x, y})) return true;
+  return false;
+}
+
+std::vector<OutsideCase> OutsideCases() {
+  return {
+      {"FillBox past the left edge",
+       [](pixman_image_t* image) {
+         FillBox(image, {-2, 1, 3, 3}, kNew);
+       },
+       {{0, 1, 3, 3}}},
+      {"FillBoxes past the bottom right corner",
+       [](pixman_image_t* image) {
+         const pixman_box32_t boxes[] = {{1, 1, 2, 2}, {6, 5, 11, 12}};
+         FillBoxes(image, PIXMAN_OP_SRC, Color(kNew), boxes);
+       },
+       {{1, 1, 2, 2}, {6, 5, kSide, kSide}}},
+      {"CompositeBox over every edge",
+       [](pixman_image_t* image) {
+         const pixman_color_t c = Color(kNew);
+         OwnedImage solid(pixman_image_create_solid_fill(&c));
+         CompositeBox(PIXMAN_OP_SRC, solid.image, nullptr, image, {0, 0}, {0, 0},
+                      {-1, -1, kSide + 1, kSide + 1});
+       },
+       {{0, 0, kSide, kSide}}},
+      {"CopyBox past the top edge",
+       [](pixman_image_t* image) {
+         std::vector<std::uint32_t> pixels(16, kNew);
+         OwnedImage src(pixman_image_create_bits(PIXMAN_a8r8g8b8, 4, 4, pixels.data(), 16));
+         CopyBox(src.image, {0, 0}, image, {5, -2, 9, 2});
+       },
+       {{5, 0, kSide, 2}}},
+      {"CopyBox from past the source's edge",
+       [](pixman_image_t* image) {
+         std::vector<std::uint32_t> pixels(16, kNew);
+         OwnedImage src(pixman_image_create_bits(PIXMAN_a8r8g8b8, 4, 4, pixels.data(), 16));
+         CopyBox(src.image, {2, 1}, image, {0, 0, 4, 4});
+       },
+       {{0, 0, 2, 3}}},
+  };
+}
+
+#ifdef NDEBUG
+
+TEST(ImageWritesTest, ABoxReachingOutsideIsCutToTheImage) {
+  for (const OutsideCase& c : OutsideCases()) {
+    WindowedImage image;
+    c.write(image.get());
+    for (int y = -kMargin; y < kBuffer - kMargin; ++y) {
+      for (int x = -kMargin; x < kBuffer - kMargin; ++x) {
+        ASSERT_EQ(image.At(x, y), Covers(c.written, x, y) ? kNew : kOld)
+            << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+#else
+
+TEST(ImageWritesDeathTest, ABoxReachingOutsideStopsADebugBuild) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  for (const OutsideCase& c : OutsideCases()) {
+    WindowedImage image;
+    EXPECT_DEATH(c.write(image.get()), "outside its 8 x 8 image|outside its 4 x 4 image") << c.name;
+  }
+}
+
+#endif
+
+TEST(ImageWritesTest, BoxesInsideAreWrittenExactly) {
+  WindowedImage image;
+  FillBox(image.get(), {0, 0, 2, 2}, kNew);
+  const pixman_box32_t boxes[] = {{6, 6, 8, 8}};
+  FillBoxes(image.get(), PIXMAN_OP_SRC, Color(kNew), boxes);
+  std::vector<std::uint32_t> pixels(16, kNew);
+  OwnedImage src(pixman_image_create_bits(PIXMAN_a8r8g8b8, 4, 4, pixels.data(), 16));
+  CopyBox(src.image, {1, 1}, image.get(), {3, 3, 5, 5});
+  for (int y = -kMargin; y < kBuffer - kMargin; ++y) {
+    for (int x = -kMargin; x < kBuffer - kMargin; ++x) {
+      const bool written = Covers({{0, 0, 2, 2}, {6, 6, 8, 8}, {3, 3, 5, 5}}, x, y);
+      ASSERT_EQ(image.At(x, y), written ? kNew : kOld) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrelle::platform
