@@ -2,7 +2,6 @@
 
 #include <pixman.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -53,8 +52,8 @@ Ref<Picture> Picture::FromPixels(int width, int height, const std::uint32_t* pix
   return Ref<Picture>::Adopt(new Picture(desktop, bmp, 0, true));
 }
 
-Ref<Picture> Picture::FromPng(const std::vector<std::uint8_t>& png) {
-  const Image image = DecodePng(png);
+Ref<Picture> Picture::FromPng(const std::vector<std::uint8_t>& png, std::uint64_t max_pixels) {
+  const Image image = DecodePng(png, max_pixels);
   return FromPixels(image.width, image.height, image.pixels.data(), image.width * 4);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Ole.h"
+#include "platform/Png.h"
 #include "platform/Types.h"
 
 namespace vitrelle::platform {
@@ -25,8 +26,12 @@ class Picture : public RefCounted {
   // A new owned picture holding a copy of 0xAARRGGBB pixels.
   static Ref<Picture> FromPixels(int width, int height, const std::uint32_t* pixels,
                                  int stride_bytes);
-  // Decodes PNG bytes; throws std::runtime_error with a message on bad data.
-  static Ref<Picture> FromPng(const std::vector<std::uint8_t>& png);
+  // Decodes PNG bytes, refusing an image of more than max_pixels pixels
+  // before decoding it (see DecodePng); throws std::runtime_error (for too
+  // many pixels PngTooLarge) with a message on bad data. The picture's
+  // WidthPixels() * HeightPixels() is what was decoded.
+  static Ref<Picture> FromPng(const std::vector<std::uint8_t>& png,
+                              std::uint64_t max_pixels = kDefaultMaxPngPixels);
   std::vector<std::uint8_t> ToPng() const;
 
   UINT Type() const { return PICTYPE_BITMAP; }

@@ -1,10 +1,10 @@
 // PNG decoding and encoding through libpng, and atomic PNG files.
 //
 // libpng reports errors by longjmp. Every libpng call therefore runs inside a
-// function of its own that holds the setjmp and owns nothing that needs a
-// destructor; buffers are allocated by the caller before it and the libpng
-// structures are freed by a guard in the caller after it, so the jump skips
-// only C frames and our plain callbacks.
+// function of its own (the steps of PngRead, WriteRows) that holds the setjmp
+// and owns nothing that needs a destructor; buffers are allocated by the
+// caller before it and the libpng structures are freed by a guard after it,
+// so the jump skips only C frames and our plain callbacks.
 //
 // Images are 0xAARRGGBB with straight (not premultiplied) alpha, as PNG
 // stores it: decoding then encoding gives back the same pixels.
@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -23,12 +24,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace vitrelle::platform {
 namespace {
-
-// Beyond this many pixels an image is refused rather than allocated.
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
 struct ErrorSink {
   char message[256] = "unknown libpng error";
@@ -63,33 +62,144 @@ struct ReadGuard {
   ~ReadGuard() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-// Reads the header and asks for 8-bit RGBA rows whatever the file holds.
-bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
-                std::size_t* row_bytes) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_info(png, info);
-  const int color_type = png_get_color_type(png, info);
-  const int depth = png_get_bit_depth(png, info);
-  if (color_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (color_type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-  if (depth == 16) png_set_scale_16(png);
-  if (color_type == PNG_COLOR_TYPE_GRAY || color_type == PNG_COLOR_TYPE_GRAY_ALPHA)
-    png_set_gray_to_rgb(png);
-  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  *width = png_get_image_width(png, info);
-  *height = png_get_image_height(png, info);
-  *row_bytes = png_get_rowbytes(png, info);
-  return true;
+struct Header {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  std::size_t row_bytes = 0;
+  int passes = 1;  // 7 for an interlaced image
+};
+
+// One read of PNG bytes through libpng. Each step holds its own setjmp and
+// returns false when libpng reports an error, which error() then names.
+class PngRead {
+ public:
+  explicit PngRead(const std::vector<std::uint8_t>& bytes)
+      : reader_{bytes.data(), bytes.size(), 0} {
+    guard_.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink_, OnError, OnWarning);
+    if (!guard_.png) throw std::runtime_error("libpng could not start");
+    guard_.info = png_create_info_struct(guard_.png);
+    if (!guard_.info) throw std::runtime_error("libpng could not start");
+    png_set_read_fn(guard_.png, &reader_, ReadBytes);
+  }
+  PngRead(const PngRead&) = delete;
+  PngRead& operator=(const PngRead&) = delete;
+
+  const char* error() const { return sink_.message; }
+
+  // Reads the header and asks for rows of 32-bit pixels whatever the file
+  // holds, laid out so that each pixel reads as a native 0xAARRGGBB word.
+  bool ReadHeader(Header* header) {
+    png_structp png = guard_.png;
+    png_infop info = guard_.info;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    const int color_type = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    if (color_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (color_type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_scale_16(png);
+    if (color_type == PNG_COLOR_TYPE_GRAY || color_type == PNG_COLOR_TYPE_GRAY_ALPHA)
+      png_set_gray_to_rgb(png);
+    if constexpr (std::endian::native == std::endian::little) {
+      png_set_bgr(png);  // bytes B, G, R, A
+      png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+      png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);  // bytes A, R, G, B
+      png_set_swap_alpha(png);
+    }
+    header->passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    header->width = png_get_image_width(png, info);
+    header->height = png_get_image_height(png, info);
+    header->row_bytes = png_get_rowbytes(png, info);
+    return true;
+  }
+
+  // The next row (of the current pass, for an interlaced image).
+  bool ReadRow(png_bytep row) {
+    if (setjmp(png_jmpbuf(guard_.png))) return false;
+    png_read_row(guard_.png, row, nullptr);
+    return true;
+  }
+
+  bool ReadImage(png_bytepp rows) {
+    if (setjmp(png_jmpbuf(guard_.png))) return false;
+    png_read_image(guard_.png, rows);
+    return true;
+  }
+
+  bool ReadEnd() {
+    if (setjmp(png_jmpbuf(guard_.png))) return false;
+    png_read_end(guard_.png, nullptr);
+    return true;
+  }
+
+ private:
+  ErrorSink sink_;
+  MemoryReader reader_;
+  ReadGuard guard_;  // last: destroyed first, while the sink it reports to lives
+};
+
+std::runtime_error BadPng(const PngRead& read) {
+  return std::runtime_error(fmt::format("bad PNG image: {}", read.error()));
 }
 
-bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_image(png, rows);
-  png_read_end(png, nullptr);
-  return true;
+// Reads the header and checks the size it claims against the bound.
+Header CheckedHeader(PngRead& read, std::uint64_t max_pixels) {
+  Header h;
+  if (!read.ReadHeader(&h)) throw BadPng(read);
+  if (std::uint64_t{h.width} * h.height > max_pixels)
+    throw PngTooLarge(h.width, h.height, max_pixels);
+  if (h.row_bytes != std::size_t{h.width} * 4)
+    throw std::runtime_error("PNG image did not convert to 32-bit pixels");
+  return h;
+}
+
+// A non-interlaced image, row by row into storage that grows with the rows:
+// the capacity goes through the full size halved k times, so that it never
+// holds more than twice the rows decoded and its last growth (from half the
+// image to all of it) peaks at one and a half images.
+std::vector<std::uint32_t> ReadRowByRow(PngRead& read, const Header& h) {
+  const std::size_t width = h.width;
+  const std::size_t total = width * h.height;
+  constexpr std::size_t kFirstPixels = 1 << 14;  // 64 KB
+  std::vector<std::uint32_t> pixels;
+  for (png_uint_32 y = 0; y < h.height; ++y) {
+    const std::size_t needed = pixels.size() + width;
+    if (needed > pixels.capacity()) {
+      std::size_t capacity = total;
+      while (capacity / 2 >= needed && capacity / 2 >= kFirstPixels) capacity /= 2;
+      pixels.reserve(capacity);
+    }
+    pixels.resize(needed);
+    if (!read.ReadRow(reinterpret_cast<png_bytep>(pixels.data() + y * width))) throw BadPng(read);
+  }
+  if (!read.ReadEnd()) throw BadPng(read);
+  return pixels;
+}
+
+// An interlaced image: every pass touches rows all over the image, so the
+// data is first read through with one row of storage; only once it has all
+// been there are the pixels allocated and the image read again, for real.
+std::vector<std::uint32_t> ReadInterlaced(const std::vector<std::uint8_t>& bytes, PngRead& skim,
+                                          const Header& h, std::uint64_t max_pixels) {
+  {
+    std::vector<std::uint8_t> row(h.row_bytes);
+    for (int pass = 0; pass < h.passes; ++pass) {
+      for (png_uint_32 y = 0; y < h.height; ++y)
+        if (!skim.ReadRow(row.data())) throw BadPng(skim);
+    }
+    if (!skim.ReadEnd()) throw BadPng(skim);
+  }
+  PngRead read(bytes);
+  const Header again = CheckedHeader(read, max_pixels);
+  std::vector<std::uint32_t> pixels(std::size_t{again.width} * again.height);
+  std::vector<png_bytep> rows(again.height);
+  for (png_uint_32 y = 0; y < again.height; ++y)
+    rows[y] = reinterpret_cast<png_bytep>(pixels.data() + std::size_t{again.width} * y);
+  if (!read.ReadImage(rows.data()) || !read.ReadEnd()) throw BadPng(read);
+  return pixels;
 }
 
 // --- encoding -------------------------------------------------------------------
@@ -215,43 +325,22 @@ class TempFile {
 
 }  // namespace
 
-Image DecodePng(const std::vector<std::uint8_t>& bytes) {
+PngTooLarge::PngTooLarge(std::uint32_t width, std::uint32_t height, std::uint64_t max_pixels)
+    : std::runtime_error(
+          fmt::format("PNG image too large: {} x {} is more than the {} pixels allowed", width,
+                      height, max_pixels)),
+      width_(width),
+      height_(height) {}
+
+Image DecodePng(const std::vector<std::uint8_t>& bytes, std::uint64_t max_pixels) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
     throw std::runtime_error("not a PNG image (bad signature)");
-  ErrorSink sink;
-  ReadGuard guard;
-  guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
-  if (!guard.png) throw std::runtime_error("libpng could not start");
-  guard.info = png_create_info_struct(guard.png);
-  if (!guard.info) throw std::runtime_error("libpng could not start");
-  MemoryReader reader{bytes.data(), bytes.size(), 0};
-  png_set_read_fn(guard.png, &reader, ReadBytes);
-
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  std::size_t row_bytes = 0;
-  if (!ReadHeader(guard.png, guard.info, &width, &height, &row_bytes))
-    throw std::runtime_error(fmt::format("bad PNG image: {}", sink.message));
-  if (std::uint64_t{width} * height > kMaxPixels)
-    throw std::runtime_error(fmt::format("PNG image too large: {} x {}", width, height));
-  if (row_bytes != std::size_t{width} * 4)
-    throw std::runtime_error("PNG image did not convert to 8-bit RGBA");
-
-  std::vector<std::uint8_t> rgba(row_bytes * height);
-  std::vector<png_bytep> rows(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + row_bytes * y;
-  if (!ReadRows(guard.png, guard.info, rows.data()))
-    throw std::runtime_error(fmt::format("bad PNG image: {}", sink.message));
-
+  PngRead read(bytes);
+  const Header h = CheckedHeader(read, max_pixels);
   Image image;
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  image.pixels.resize(std::size_t{width} * height);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const std::uint8_t* p = &rgba[i * 4];
-    image.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
-                      (std::uint32_t{p[1]} << 8) | p[2];
-  }
+  image.pixels = h.passes > 1 ? ReadInterlaced(bytes, read, h, max_pixels) : ReadRowByRow(read, h);
+  image.width = static_cast<int>(h.width);
+  image.height = static_cast<int>(h.height);
   return image;
 }
 
@@ -295,10 +384,10 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   return out;
 }
 
-Image ReadPng(const std::string& path) {
+Image ReadPng(const std::string& path, std::uint64_t max_pixels) {
   const std::vector<std::uint8_t> bytes = ReadFile(path);
   try {
-    return DecodePng(bytes);
+    return DecodePng(bytes, max_pixels);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(fmt::format("{}: {}", path, e.what()));
   }

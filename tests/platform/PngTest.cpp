@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationProbe.h"
 #include "platform/Png.h"
 
 namespace vitrelle::platform {
@@ -252,6 +254,128 @@ TEST(PngDecodeTest, DamagedDataRaisesAClearError) {
     } catch (const std::runtime_error& e) {
       EXPECT_GT(std::string(e.what()).size(), 10u) << c.name;
     }
+  }
+}
+
+// --- bounds and memory --------------------------------------------------------------
+
+bool WriteFirstRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+                    int interlace, int rows, const std::vector<png_byte>& row) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_compression_buffer_size(png, 64);  // small IDAT chunks: the rows come out as written
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, interlace,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_interlace_handling(png);
+  for (int i = 0; i < rows; ++i) png_write_row(png, row.data());
+  png_write_flush(png);
+  return true;
+}
+
+// A PNG whose header claims width x height pixels of RGBA but whose data
+// stops after `rows` rows (of the first pass, when interlaced).
+std::vector<std::uint8_t> TruncatedPng(png_uint_32 width, png_uint_32 height, int interlace,
+                                       int rows) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, AppendBytes, [](png_structp) {});
+  const std::vector<png_byte> row(std::size_t{width} * 4, 0x55);
+  const bool ok = WriteFirstRows(png, info, width, height, interlace, rows, row);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) throw std::logic_error("the test's own PNG did not encode");
+  return out;
+}
+
+// Opaque RGB noise, which compresses about as well at every row.
+RawPng Noise(int width, int height, int interlace) {
+  RawPng raw{width, height, PNG_COLOR_TYPE_RGB, 8, interlace, {}, {}, {}};
+  std::uint32_t seed = 12345;
+  raw.rows.resize(static_cast<std::size_t>(width) * height * 3);
+  for (std::uint8_t& b : raw.rows) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<std::uint8_t>(seed >> 23);
+  }
+  return raw;
+}
+
+TEST(PngBoundsTest, AHeaderOverTheBoundIsRefusedBeforeAnyWork) {
+  const std::vector<std::uint8_t> bomb = TruncatedPng(16384, 16384, PNG_INTERLACE_NONE, 4);
+  const std::vector<std::uint8_t> small = EncodePng(MakeImage(100, 30, true));
+  struct Case {
+    const char* name;
+    const std::vector<std::uint8_t>& bytes;
+    std::uint64_t max_pixels;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a 16384 x 16384 header over 2^25", bomb, std::uint64_t{1} << 25, true},
+      {"3000 pixels over 2999", small, 2999, true},
+      {"3000 pixels at 3000", small, 3000, false},
+      {"3000 pixels under the default bound", small, kDefaultMaxPngPixels, false},
+  };
+  for (const Case& c : cases) {
+    test_support::AllocationProbe probe;
+    try {
+      const Image image = DecodePng(c.bytes, c.max_pixels);
+      EXPECT_FALSE(c.refused) << c.name;
+      EXPECT_EQ(image.PixelCount(), 3000u) << c.name;
+    } catch (const PngTooLarge& e) {
+      EXPECT_TRUE(c.refused) << c.name << ": " << e.what();
+      const std::string what = e.what();
+      EXPECT_NE(what.find(fmt::format("{} x {}", e.width(), e.height())), std::string::npos)
+          << what;
+      EXPECT_NE(what.find(std::to_string(c.max_pixels)), std::string::npos) << what;
+      EXPECT_LT(probe.PeakBytes(), 4096u) << c.name << ": nothing allocated for the pixels";
+    }
+  }
+}
+
+TEST(PngBoundsTest, AnImageThatEndsEarlyGetsNoStorageForTheRowsItLacks) {
+  const std::vector<std::uint8_t> whole = Encode(Noise(1024, 512, PNG_INTERLACE_NONE));
+  const std::vector<std::uint8_t> whole_interlaced = Encode(Noise(1024, 512, PNG_INTERLACE_ADAM7));
+  const std::size_t image_bytes = 1024 * 512 * 4;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t most_bytes;  // the most the decoder may hold at once
+  };
+  const Case cases[] = {
+      // A 1 GB image claimed in 258 bytes or so: a few rows' worth of storage.
+      {"16384 x 16384 with 4 rows of data", TruncatedPng(16384, 16384, PNG_INTERLACE_NONE, 4),
+       1 << 20},
+      {"16384 x 16384 interlaced with 4 rows of data",
+       TruncatedPng(16384, 16384, PNG_INTERLACE_ADAM7, 4), 1 << 20},
+      // Storage grows with the rows: at most twice what was decoded.
+      {"a picture cut at a fifth of its data",
+       std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 5), image_bytes / 2},
+      // An interlaced picture is allocated only once all its data was there.
+      {"an interlaced picture cut at four fifths",
+       std::vector<std::uint8_t>(whole_interlaced.begin(),
+                                 whole_interlaced.begin() + whole_interlaced.size() * 4 / 5),
+       1 << 16},
+  };
+  for (const Case& c : cases) {
+    test_support::AllocationProbe probe;
+    try {
+      DecodePng(c.bytes);
+      ADD_FAILURE() << c.name << " decoded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("bad PNG image"), std::string::npos)
+          << c.name << ": " << e.what();
+    }
+    EXPECT_LT(probe.PeakBytes(), c.most_bytes) << c.name;
+  }
+}
+
+TEST(PngBoundsTest, AWholePictureTakesAtMostOneAndAHalfTimesItsPixels) {
+  for (int interlace : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7}) {
+    const std::vector<std::uint8_t> bytes = Encode(Noise(1024, 512, interlace));
+    const std::size_t image_bytes = 1024 * 512 * 4;
+    test_support::AllocationProbe probe;
+    const Image image = DecodePng(bytes);
+    EXPECT_EQ(image.PixelCount(), 1024u * 512u);
+    EXPECT_LE(probe.PeakBytes(), image_bytes * 3 / 2 + (1 << 16)) << "interlace " << interlace;
   }
 }
 
