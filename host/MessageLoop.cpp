@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/HostError.h"
+#include "platform/Saturating.h"
 
 namespace vitrelle::host {
 
@@ -43,7 +44,7 @@ void MessageLoop::StartTimer(TimerId id, int interval_ms) {
   if (interval_ms <= 0) return;
   t.interval = interval_ms;
   t.running = true;
-  t.due = NowMs() + interval_ms;
+  t.due = platform::SaturatingAdd<std::int64_t>(NowMs(), interval_ms);
   schedule_.emplace(t.due, id);
 }
 
@@ -71,14 +72,16 @@ bool MessageLoop::TimerRunning(TimerId id) const {
 }
 
 std::int64_t MessageLoop::NextTimerDue() const {
-  return schedule_.empty() ? -1 : schedule_.begin()->first;
+  if (schedule_.empty() || schedule_.begin()->first >= kEndOfTime) return -1;
+  return schedule_.begin()->first;
 }
 
 int MessageLoop::FireDueTimers() {
   std::int64_t now = NowMs();
   // The timers due now, in the order of their due times (then of creation).
   std::vector<std::pair<std::int64_t, TimerId>> due;
-  for (auto it = schedule_.begin(); it != schedule_.end() && it->first <= now; ++it)
+  for (auto it = schedule_.begin();
+       it != schedule_.end() && it->first <= now && it->first < kEndOfTime; ++it)
     due.push_back(*it);
   int fired = 0;
   for (const auto& [when, id] : due) {
@@ -87,8 +90,9 @@ int MessageLoop::FireDueTimers() {
     if (it == timers_.end() || !it->second.running || it->second.due > now) continue;
     Timer& t = it->second;
     schedule_.erase({t.due, id});
-    std::int64_t next = t.due + t.interval;
-    t.due = next > now ? next : now + t.interval;  // a late real clock skips missed ticks
+    const std::int64_t next = platform::SaturatingAdd<std::int64_t>(t.due, t.interval);
+    // A late real clock skips the ticks it missed.
+    t.due = next > now ? next : platform::SaturatingAdd<std::int64_t>(now, t.interval);
     schedule_.emplace(t.due, id);
     std::function<void()> tick = t.tick;  // the timer may go while it runs
     ++fired;
@@ -147,7 +151,7 @@ void MessageLoop::Wait(std::int64_t timeout_ms) {
   }
 }
 
-void MessageLoop::AdvanceBy(std::int64_t ms) { AdvanceTo(NowMs() + ms); }
+void MessageLoop::AdvanceBy(std::int64_t ms) { AdvanceTo(platform::SaturatingAdd(NowMs(), ms)); }
 
 void MessageLoop::AdvanceTo(std::int64_t target) {
   platform::VirtualClock* clock = Virtual();

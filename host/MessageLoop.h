@@ -6,11 +6,16 @@
 // a handler it runs. With a virtual clock, time moves only in AdvanceBy /
 // AdvanceTo, which step from one due timer to the next, firing each at its
 // exact time and handling messages on the way.
+//
+// Times saturate at kEndOfTime, the largest time the clock holds: a step or a
+// timer's next tick that would pass it lands on it, and a tick due at the end
+// of time never comes (the timer stays running, and idle).
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,6 +34,7 @@ class MessageLoop {
 
   platform::Desktop& desktop() { return desktop_; }
   std::int64_t NowMs() const;
+  static constexpr std::int64_t kEndOfTime = std::numeric_limits<std::int64_t>::max();
 
   void Post(std::function<void()> work);
 
@@ -71,7 +77,7 @@ class MessageLoop {
   // next tick or at most 50 ms.
   static constexpr std::int64_t kRunUntilLimitMs = 3'600'000;
   void RunUntil(const std::function<bool()>& done);
-  // The time of the next timer tick, or -1.
+  // The time of the next timer tick, or -1 when no tick will come.
   std::int64_t NextTimerDue() const;
 
  private:

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -221,6 +222,56 @@ TEST_F(MessageLoopTest, WorkRunsAtTheTimeItWasPosted) {
   loop_.StartTimer(t, 50);
   loop_.AdvanceBy(120);
   EXPECT_EQ(log_, Log({"before@0", "posted@50", "posted@100"}));
+}
+
+// Steps and tick times saturate at the end of the clock, and a tick that would
+// fall past it never comes, so that stepping to the end returns.
+TEST_F(MessageLoopTest, ExtremeStepsSaturateAtTheEndOfTime) {
+  constexpr std::int64_t kEnd = MessageLoop::kEndOfTime;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* name;
+    std::int64_t timer_start;  // where the clock is when the timer starts
+    int interval;              // 0: no timer
+    bool one_shot;             // the timer stops itself at its first tick
+    std::vector<std::int64_t> steps;
+    std::vector<std::int64_t> ticks;
+    std::int64_t now;
+  };
+  // (A timer left running through a maximal step would tick until the end
+  // of time: trillions of ticks. The cases stop theirs or start near the end.)
+  const Case cases[] = {
+      {"two maximal steps", 0, 0, false, {kMax, kMax}, {}, kEnd},
+      {"a maximal step after a tick", 0, 65535, true, {65535, kMax}, {65535}, kEnd},
+      {"ticks up to the end, none past it",
+       kEnd - 120,
+       50,
+       false,
+       {kMax, kMax},
+       {kEnd - 70, kEnd - 20},
+       kEnd},
+      {"started at the end of time", kEnd, 1, false, {kMax}, {}, kEnd},
+      {"a minimal step stays put", 100, 50, false, {kMin, 49}, {}, 149},
+  };
+  for (const Case& c : cases) {
+    platform::Desktop desktop;
+    MessageLoop loop(desktop);
+    std::vector<std::int64_t> ticks;
+    loop.AdvanceTo(c.timer_start);
+    TimerId t = 0;
+    t = loop.CreateTimer([&] {
+      ticks.push_back(loop.NowMs());
+      if (c.one_shot) loop.StopTimer(t);
+    });
+    if (c.interval > 0) loop.StartTimer(t, c.interval);
+    for (std::int64_t step : c.steps) loop.AdvanceBy(step);
+    EXPECT_EQ(ticks, c.ticks) << c.name;
+    EXPECT_EQ(loop.NowMs(), c.now) << c.name;
+    if (c.now == kEnd) {
+      EXPECT_EQ(loop.NextTimerDue(), -1) << c.name;
+    }
+  }
 }
 
 TEST_F(MessageLoopTest, UnknownTimersAreRefused) {
