@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/Desktop.h"
@@ -46,9 +47,8 @@ void Canvas::CompositeToTarget(pixman_image_t* src, pixman_op_t op, Point src_at
   Region area(target);
   area.Intersect(clip_);
   for (const pixman_box32_t& b : area.Boxes()) {
-    // Each box lies inside the target rectangle: these differences fit.
-    const Point from{SaturatingAdd(src_at.x, b.x1 - target.left),
-                     SaturatingAdd(src_at.y, b.y1 - target.top)};
+    const Point from{SaturatingCast<int>(std::int64_t{src_at.x} + b.x1 - target.left),
+                     SaturatingCast<int>(std::int64_t{src_at.y} + b.y1 - target.top)};
     CompositeBox(op, src, nullptr, surface_.image, from, {0, 0}, b);
   }
   Finish(area);
