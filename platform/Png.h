@@ -53,7 +53,8 @@ class PngTooLarge : public std::runtime_error {
 // rows are decoded one at a time into storage that grows with them (an
 // interlaced image is read through once with a single row of storage before
 // its pixels are allocated), so a file that ends early never gets storage for
-// the rows it lacks. The peak is about one and a half times the image.
+// the rows it lacks. The peak is at most about one and a half times the
+// image's pixels (for an interlaced image, the image and one row).
 Image ReadPng(const std::string& path, std::uint64_t max_pixels = kDefaultMaxPngPixels);
 Image DecodePng(const std::vector<std::uint8_t>& bytes,
                 std::uint64_t max_pixels = kDefaultMaxPngPixels);
