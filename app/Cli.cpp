@@ -15,7 +15,7 @@
 #include "app/PlayScript.h"
 #include "app/RenderCommand.h"
 #include "app/RunCommand.h"
-#include "host/HostError.h"
+#include "host/runtime/HostError.h"
 
 namespace vitrelle::app {
 namespace {

@@ -2,10 +2,10 @@
 
 #if VITRELLE_HAVE_SDL2
 
-#include "host/Application.h"
-#include "host/Input.h"
-#include "host/IntrinsicControl.h"
-#include "host/UserControl.h"
+#include "host/controls/IntrinsicControl.h"
+#include "host/forms/Application.h"
+#include "host/forms/Input.h"
+#include "host/forms/UserControl.h"
 
 namespace vitrelle::app {
 

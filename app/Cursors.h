@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/StdPicture.h"
+#include "host/runtime/StdPicture.h"
 #include "platform/Types.h"
 
 namespace vitrelle::host {

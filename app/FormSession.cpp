@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "host/Form.h"
-#include "host/FormFile.h"
-#include "host/FormFileReader.h"
-#include "host/MessageLoop.h"
-#include "host/Variant.h"
+#include "host/files/FormFile.h"
+#include "host/files/FormFileReader.h"
+#include "host/forms/Form.h"
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/Variant.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 #include "typelib/LibraryClasses.h"

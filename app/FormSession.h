@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/HeadlessOptions.h"
-#include "host/Application.h"
-#include "host/ControlRegistry.h"
+#include "host/files/ControlRegistry.h"
+#include "host/forms/Application.h"
 #include "platform/Desktop.h"
 #include "platform/Png.h"
 

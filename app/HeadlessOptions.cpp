@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "host/MessageText.h"
+#include "host/runtime/MessageText.h"
 
 namespace vitrelle::app {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/InputLimits.h"
+#include "host/runtime/InputLimits.h"
 #include "platform/Types.h"
 
 namespace vitrelle::app {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string>
 
-#include "host/Control.h"
-#include "host/MemberTable.h"
+#include "host/forms/Control.h"
+#include "host/runtime/MemberTable.h"
 
 namespace vitrelle::app {
 namespace {

@@ -1,6 +1,6 @@
 // Key names of play scripts and the keystrokes they stand for.
 //
-// Virtual key codes are the host's (host/Input.h): letters and digits are
+// Virtual key codes are the host's (host/forms/Input.h): letters and digits are
 // their upper-case ASCII codes; the keys the host does not name are here.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/PlayScript.h"
-#include "host/Input.h"
+#include "host/forms/Input.h"
 
 namespace vitrelle::app {
 

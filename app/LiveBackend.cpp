@@ -13,9 +13,9 @@
 #include <stdexcept>
 
 #include "app/Keys.h"
-#include "host/Application.h"
-#include "host/Control.h"
-#include "host/Input.h"
+#include "host/forms/Application.h"
+#include "host/forms/Control.h"
+#include "host/forms/Input.h"
 #include "platform/Compositor.h"
 #include "platform/Desktop.h"
 #include "platform/Screen.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/Cli.h"
-#include "host/Application.h"
-#include "host/FormFileReader.h"
-#include "host/MessageLoop.h"
-#include "host/ModalLoop.h"
-#include "host/Variant.h"
+#include "host/files/FormFileReader.h"
+#include "host/forms/Application.h"
+#include "host/forms/ModalLoop.h"
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/Variant.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Screen.h"

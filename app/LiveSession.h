@@ -29,7 +29,7 @@
 
 #include "app/FormSession.h"
 #include "app/LiveBackend.h"
-#include "host/Form.h"
+#include "host/forms/Form.h"
 
 namespace vitrelle::app {
 

@@ -3,16 +3,16 @@
 #include <fmt/format.h>
 
 #include "app/FormSession.h"
-#include "host/Application.h"
-#include "host/Control.h"
-#include "host/ControlRegistry.h"
-#include "host/Form.h"
-#include "host/FormFile.h"
-#include "host/HostError.h"
-#include "host/Input.h"
-#include "host/IntrinsicControl.h"
-#include "host/MessageLoop.h"
-#include "host/UserControl.h"
+#include "host/controls/IntrinsicControl.h"
+#include "host/files/ControlRegistry.h"
+#include "host/files/FormFile.h"
+#include "host/forms/Application.h"
+#include "host/forms/Control.h"
+#include "host/forms/Form.h"
+#include "host/forms/Input.h"
+#include "host/forms/UserControl.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/MessageLoop.h"
 #include "platform/Png.h"
 
 namespace vitrelle::app {

@@ -16,7 +16,7 @@
 #include "app/PlayScript.h"
 #include "app/Trace.h"
 #include "app/TraceRecorder.h"
-#include "host/Object.h"
+#include "host/runtime/Object.h"
 
 namespace vitrelle::host {
 class Control;

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/Keys.h"
-#include "host/MemberTable.h"
+#include "host/runtime/MemberTable.h"
 
 namespace vitrelle::app {
 namespace {

@@ -31,7 +31,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/Variant.h"
+#include "host/runtime/Variant.h"
 
 namespace vitrelle::app {
 

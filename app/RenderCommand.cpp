@@ -1,7 +1,7 @@
 #include "app/RenderCommand.h"
 
 #include "app/FormSession.h"
-#include "host/MessageLoop.h"
+#include "host/runtime/MessageLoop.h"
 #include "platform/Png.h"
 
 namespace vitrelle::app {

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/Object.h"
-#include "host/Variant.h"
+#include "host/runtime/Object.h"
+#include "host/runtime/Variant.h"
 
 namespace vitrelle::app {
 

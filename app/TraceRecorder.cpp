@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "app/FormSession.h"
-#include "host/Application.h"
-#include "host/Control.h"
-#include "host/Form.h"
-#include "host/ModalLoop.h"
+#include "host/forms/Application.h"
+#include "host/forms/Control.h"
+#include "host/forms/Form.h"
+#include "host/forms/ModalLoop.h"
 
 namespace vitrelle::app {
 

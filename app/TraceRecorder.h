@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/Trace.h"
-#include "host/Object.h"
+#include "host/runtime/Object.h"
 
 namespace vitrelle::host {
 class Control;

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "check/CleraCheck.h"
-#include "host/Application.h"
-#include "host/Form.h"
-#include "host/MessageLoop.h"
-#include "host/PropertyBag.h"
-#include "host/StdPicture.h"
+#include "host/forms/Application.h"
+#include "host/forms/Form.h"
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/PropertyBag.h"
+#include "host/runtime/StdPicture.h"
 #include "platform/Desktop.h"
 #include "platform/Picture.h"
 #include "platform/Screen.h"

@@ -23,11 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "host/Application.h"
-#include "host/ControlRegistry.h"
-#include "host/Form.h"
-#include "host/FormFile.h"
-#include "host/FormFileWriter.h"
+#include "host/controls/IntrinsicControls.h"
+#include "host/files/ControlRegistry.h"
+#include "host/files/FormFile.h"
+#include "host/files/FormFileWriter.h"
+#include "host/forms/Application.h"
+#include "host/forms/Form.h"
 #include "platform/Desktop.h"
 
 namespace vitrelle::host {

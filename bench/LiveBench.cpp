@@ -27,9 +27,9 @@
 
 #include "app/DemoCommand.h"
 #include "app/LiveSession.h"
-#include "host/Application.h"
-#include "host/Form.h"
-#include "host/Input.h"
+#include "host/forms/Application.h"
+#include "host/forms/Form.h"
+#include "host/forms/Input.h"
 #include "platform/Screen.h"
 
 namespace vitrelle::app {

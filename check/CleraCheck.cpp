@@ -1,10 +1,10 @@
 #include "check/CleraCheck.h"
 
-#include "host/Ambient.h"
-#include "host/CheckBox.h"
-#include "host/HostError.h"
-#include "host/Label.h"
-#include "host/Variant.h"
+#include "host/controls/CheckBox.h"
+#include "host/controls/Label.h"
+#include "host/forms/Ambient.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/Variant.h"
 
 namespace vitrelle::check {
 

@@ -4,7 +4,7 @@
 #include "core/ClassIds.h"
 #include "core/HelpStrings.h"
 #include "core/PublishedInterface.h"
-#include "host/Ambient.h"
+#include "host/forms/Ambient.h"
 
 namespace vitrelle::check {
 

@@ -1,7 +1,7 @@
 #include "check/Registration.h"
 
 #include "check/CleraCheck.h"
-#include "host/ControlRegistry.h"
+#include "host/files/ControlRegistry.h"
 
 namespace vitrelle::check {
 

@@ -1,11 +1,11 @@
 #include "core/AppearanceProperties.h"
 
-#include "host/Ambient.h"
-#include "host/ControlLook.h"
-#include "host/HostError.h"
-#include "host/Label.h"
-#include "host/UserControl.h"
-#include "host/Variant.h"
+#include "host/controls/ControlLook.h"
+#include "host/controls/Label.h"
+#include "host/forms/Ambient.h"
+#include "host/forms/UserControl.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/Variant.h"
 
 namespace vitrelle::core {
 

@@ -25,8 +25,8 @@
 #include <string>
 
 #include "core/Glyph.h"
-#include "host/StdFont.h"
-#include "host/StdPicture.h"
+#include "host/runtime/StdFont.h"
+#include "host/runtime/StdPicture.h"
 #include "platform/Types.h"
 
 namespace vitrelle::host {

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/CaptureInProgress.h"
-#include "host/Ambient.h"
-#include "host/InputEvents.h"
-#include "host/Timer.h"
+#include "host/forms/Ambient.h"
+#include "host/forms/InputEvents.h"
+#include "host/forms/Timer.h"
 
 namespace vitrelle::core {
 

@@ -60,7 +60,7 @@
 #include "core/PropertyRow.h"
 #include "core/RefreshCycle.h"
 #include "core/SharedMembers.h"
-#include "host/UserControl.h"
+#include "host/forms/UserControl.h"
 
 namespace vitrelle::host {
 class Timer;

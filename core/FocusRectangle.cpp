@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "host/HostError.h"
-#include "host/UserControl.h"
+#include "host/forms/UserControl.h"
+#include "host/runtime/HostError.h"
 
 namespace vitrelle::core {
 

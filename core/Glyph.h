@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "host/StdPicture.h"
+#include "host/runtime/StdPicture.h"
 
 namespace vitrelle::core {
 

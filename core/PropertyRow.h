@@ -23,10 +23,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "host/MemberBinding.h"
-#include "host/MemberTable.h"
-#include "host/PropertyBag.h"
-#include "host/Variant.h"
+#include "host/runtime/MemberBinding.h"
+#include "host/runtime/MemberTable.h"
+#include "host/runtime/PropertyBag.h"
+#include "host/runtime/Variant.h"
 
 namespace vitrelle::core {
 

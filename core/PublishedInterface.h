@@ -24,7 +24,7 @@
 
 #include "core/PropertyRow.h"
 #include "core/SharedMembers.h"
-#include "host/MemberTable.h"
+#include "host/runtime/MemberTable.h"
 #include "platform/Ole.h"
 
 namespace vitrelle::core {

@@ -3,14 +3,14 @@
 #include "core/CaptureInProgress.h"
 #include "core/CaptureWindowArea.h"
 #include "core/ClassIds.h"
-#include "host/Ambient.h"
-#include "host/Extender.h"
-#include "host/Form.h"
-#include "host/HostError.h"
-#include "host/MessageLoop.h"
-#include "host/Timer.h"
-#include "host/UserControl.h"
-#include "host/Variant.h"
+#include "host/forms/Ambient.h"
+#include "host/forms/Extender.h"
+#include "host/forms/Form.h"
+#include "host/forms/Timer.h"
+#include "host/forms/UserControl.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/Variant.h"
 
 namespace vitrelle::core {
 

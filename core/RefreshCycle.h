@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "core/Enumerations.h"
-#include "host/StdPicture.h"
+#include "host/runtime/StdPicture.h"
 
 namespace vitrelle::host {
 class Form;

@@ -8,9 +8,9 @@
 
 #include "core/CleraControl.h"
 #include "core/HelpStrings.h"
-#include "host/Ambient.h"
-#include "host/MemberBinding.h"
-#include "host/StdFont.h"
+#include "host/forms/Ambient.h"
+#include "host/runtime/MemberBinding.h"
+#include "host/runtime/StdFont.h"
 
 namespace vitrelle::core {
 

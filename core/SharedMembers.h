@@ -12,7 +12,7 @@
 #pragma once
 
 #include "core/PropertyRow.h"
-#include "host/MemberTable.h"
+#include "host/runtime/MemberTable.h"
 
 namespace vitrelle::core {
 

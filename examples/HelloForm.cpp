@@ -7,12 +7,12 @@
 #include <iostream>
 #include <string>
 
-#include "host/Application.h"
-#include "host/CheckBox.h"
-#include "host/CommandButton.h"
-#include "host/Form.h"
-#include "host/Input.h"
-#include "host/Label.h"
+#include "host/controls/CheckBox.h"
+#include "host/controls/CommandButton.h"
+#include "host/controls/Label.h"
+#include "host/forms/Application.h"
+#include "host/forms/Form.h"
+#include "host/forms/Input.h"
 #include "platform/Desktop.h"
 #include "platform/Png.h"
 #include "platform/Window.h"

@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "examples/DemoBackground.h"
-#include "host/Base64.h"
+#include "host/files/Base64.h"
 #include "platform/Png.h"
 
 int main(int argc, char** argv) {

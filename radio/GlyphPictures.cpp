@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/HostError.h"
+#include "host/runtime/HostError.h"
 #include "platform/Picture.h"
 
 namespace vitrelle::radio {

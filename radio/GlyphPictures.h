@@ -33,7 +33,7 @@
 #include <array>
 #include <string_view>
 
-#include "host/StdPicture.h"
+#include "host/runtime/StdPicture.h"
 #include "platform/Types.h"
 #include "radio/GlyphLook.h"
 

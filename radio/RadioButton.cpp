@@ -1,12 +1,12 @@
 #include "radio/RadioButton.h"
 
-#include "host/Image.h"
-#include "host/InputEvents.h"
-#include "host/MemberBinding.h"
-#include "host/MessageLoop.h"
-#include "host/PropertyBag.h"
-#include "host/StdPicture.h"
-#include "host/Variant.h"
+#include "host/controls/Image.h"
+#include "host/forms/InputEvents.h"
+#include "host/runtime/MemberBinding.h"
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/PropertyBag.h"
+#include "host/runtime/StdPicture.h"
+#include "host/runtime/Variant.h"
 #include "platform/Gdi.h"
 
 namespace vitrelle::radio {

@@ -62,7 +62,7 @@
 
 #include <cstdint>
 
-#include "host/UserControl.h"
+#include "host/forms/UserControl.h"
 #include "platform/Types.h"
 #include "radio/GlyphPictures.h"
 

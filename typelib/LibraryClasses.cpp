@@ -5,6 +5,7 @@
 #include "check/CleraCheck.h"
 #include "check/Registration.h"
 #include "core/ClassIds.h"
+#include "host/controls/IntrinsicControls.h"
 
 namespace vitrelle::typelib {
 

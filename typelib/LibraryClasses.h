@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "host/ControlRegistry.h"
-#include "host/MemberTable.h"
+#include "host/files/ControlRegistry.h"
+#include "host/runtime/MemberTable.h"
 #include "platform/Ole.h"
 
 namespace vitrelle::typelib {

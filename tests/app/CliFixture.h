@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/Cli.h"
-#include "host/Base64.h"
+#include "host/files/Base64.h"
 #include "platform/Png.h"
 
 namespace vitrelle::app::testing {

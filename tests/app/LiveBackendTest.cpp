@@ -6,8 +6,8 @@
 
 #include "app/Keys.h"
 #include "app/LiveBackend.h"
-#include "host/Control.h"
-#include "host/Input.h"
+#include "host/forms/Control.h"
+#include "host/forms/Input.h"
 
 namespace vitrelle::app {
 namespace {

@@ -5,9 +5,9 @@
 #if VITRELLE_HAVE_SDL2
 
 #include "app/Cursors.h"
-#include "host/Input.h"
-#include "host/IntrinsicControl.h"
-#include "host/StdPicture.h"
+#include "host/controls/IntrinsicControl.h"
+#include "host/forms/Input.h"
+#include "host/runtime/StdPicture.h"
 #include "platform/Picture.h"
 
 namespace vitrelle::app::testing {

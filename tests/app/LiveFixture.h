@@ -19,8 +19,8 @@
 
 #include "CliFixture.h"
 #include "app/LiveSession.h"
-#include "host/Application.h"
-#include "host/Form.h"
+#include "host/forms/Application.h"
+#include "host/forms/Form.h"
 #include "platform/Screen.h"
 
 namespace vitrelle::app::testing {

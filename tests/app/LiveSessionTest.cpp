@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/MessageLoop.h"
-#include "host/ModalLoop.h"
-#include "host/Variant.h"
+#include "host/forms/ModalLoop.h"
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/Variant.h"
 #include "platform/Window.h"
 
 namespace vitrelle::app::testing {

@@ -7,8 +7,8 @@
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
 #include "app/Trace.h"
-#include "host/Application.h"
-#include "host/Form.h"
+#include "host/forms/Application.h"
+#include "host/forms/Form.h"
 
 namespace vitrelle::app::testing {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "CheckFixture.h"
 #include "core/CaptureInProgress.h"
-#include "host/Application.h"
-#include "host/CheckBox.h"
-#include "host/HostError.h"
-#include "host/MessageLoop.h"
-#include "host/Timer.h"
+#include "host/controls/CheckBox.h"
+#include "host/forms/Application.h"
+#include "host/forms/Timer.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/MessageLoop.h"
 
 namespace vitrelle::check::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "CheckFixture.h"
-#include "host/CheckBox.h"
-#include "host/HostError.h"
-#include "host/Input.h"
-#include "host/Label.h"
+#include "host/controls/CheckBox.h"
+#include "host/controls/Label.h"
+#include "host/forms/Input.h"
+#include "host/runtime/HostError.h"
 
 namespace vitrelle::check::testing {
 namespace {

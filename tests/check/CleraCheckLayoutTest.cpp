@@ -10,8 +10,8 @@
 
 #include "CheckFixture.h"
 #include "core/FocusRectangle.h"
-#include "host/CheckBox.h"
-#include "host/Label.h"
+#include "host/controls/CheckBox.h"
+#include "host/controls/Label.h"
 
 namespace vitrelle::check::testing {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "CheckFixture.h"
 #include "core/ClassIds.h"
-#include "host/HostError.h"
-#include "host/MemberTable.h"
-#include "host/StdFont.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/MemberTable.h"
+#include "host/runtime/StdFont.h"
 
 namespace vitrelle::check::testing {
 namespace {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "CheckFixture.h"
-#include "host/CheckBox.h"
-#include "host/ControlRegistry.h"
-#include "host/FormFile.h"
-#include "host/HostError.h"
-#include "host/Label.h"
-#include "host/StdFont.h"
+#include "host/controls/CheckBox.h"
+#include "host/controls/Label.h"
+#include "host/files/ControlRegistry.h"
+#include "host/files/FormFile.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/StdFont.h"
 #include "typelib/LibraryClasses.h"
 
 namespace vitrelle::check::testing {

@@ -8,8 +8,8 @@
 
 #include "CheckFixture.h"
 #include "core/FocusRectangle.h"
-#include "host/CheckBox.h"
-#include "host/Label.h"
+#include "host/controls/CheckBox.h"
+#include "host/controls/Label.h"
 #include "platform/Screen.h"
 
 namespace vitrelle::check::testing {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "CheckFixture.h"
-#include "host/CheckBox.h"
-#include "host/HostError.h"
-#include "host/Label.h"
-#include "host/StdFont.h"
+#include "host/controls/CheckBox.h"
+#include "host/controls/Label.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/StdFont.h"
 
 namespace vitrelle::check::testing {
 namespace {

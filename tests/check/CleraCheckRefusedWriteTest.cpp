@@ -2,8 +2,8 @@
 // CleraCheck as the form's code sees it: the extender's own properties and
 // the control's, the shared appearance properties among them.
 #include "check/Registration.h"
-#include "host/ControlRegistry.h"
-#include "host/RefusedWrites.h"
+#include "host/controls/RefusedWrites.h"
+#include "host/files/ControlRegistry.h"
 
 namespace vitrelle::check::testing {
 namespace {

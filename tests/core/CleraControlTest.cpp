@@ -14,9 +14,9 @@
 #include "CycleProbe.h"
 #include "core/CleraControl.h"
 #include "core/PublishedInterface.h"
-#include "host/HostError.h"
-#include "host/Label.h"
-#include "host/PropertyBag.h"
+#include "host/controls/Label.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/PropertyBag.h"
 
 namespace vitrelle::core::cycle_test {
 namespace {

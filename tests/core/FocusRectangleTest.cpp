@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "core/FocusRectangle.h"
-#include "host/HostError.h"
-#include "host/HostFixture.h"
-#include "host/MemberTable.h"
-#include "host/UserControl.h"
+#include "host/forms/HostFixture.h"
+#include "host/forms/UserControl.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/MemberTable.h"
 
 namespace vitrelle::core {
 namespace {

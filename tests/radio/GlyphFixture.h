@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "host/Form.h"
-#include "host/HostFixture.h"
-#include "host/Image.h"
-#include "host/MemberTable.h"
-#include "host/PropertyBag.h"
-#include "host/StdPicture.h"
-#include "host/UserControl.h"
+#include "host/controls/Image.h"
+#include "host/forms/Form.h"
+#include "host/forms/HostFixture.h"
+#include "host/forms/UserControl.h"
+#include "host/runtime/MemberTable.h"
+#include "host/runtime/PropertyBag.h"
+#include "host/runtime/StdPicture.h"
 #include "platform/Desktop.h"
 #include "platform/Gdi.h"
 #include "platform/Picture.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GlyphFixture.h"
-#include "host/HostError.h"
+#include "host/runtime/HostError.h"
 #include "platform/Desktop.h"
 #include "platform/Gdi.h"
 #include "radio/GlyphPictures.h"

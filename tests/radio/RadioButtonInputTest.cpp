@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "GlyphFixture.h"
-#include "host/Focus.h"
-#include "host/HostError.h"
-#include "host/InputEvents.h"
+#include "host/forms/Focus.h"
+#include "host/forms/InputEvents.h"
+#include "host/runtime/HostError.h"
 
 namespace vitrelle::radio::testing {
 namespace {

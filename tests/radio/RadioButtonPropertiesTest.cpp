@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GlyphFixture.h"
-#include "host/HostError.h"
+#include "host/runtime/HostError.h"
 
 namespace vitrelle::radio::testing {
 namespace {

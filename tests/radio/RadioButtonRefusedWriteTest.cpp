@@ -1,8 +1,8 @@
 // A refused write changes nothing, for every writable property of the
 // option glyph as its owner's code reaches it (registered for the test, so
 // that a form holding it saves and loads it).
-#include "host/ControlRegistry.h"
-#include "host/RefusedWrites.h"
+#include "host/controls/RefusedWrites.h"
+#include "host/files/ControlRegistry.h"
 #include "radio/RadioButton.h"
 
 namespace vitrelle::radio::testing {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "host/Control.h"
-#include "host/ControlRegistry.h"
+#include "host/files/ControlRegistry.h"
+#include "host/forms/Control.h"
 #include "typelib/LibraryClasses.h"
 
 namespace vitrelle::typelib {

@@ -1,0 +1,111 @@
+// The drawing the intrinsic controls share: colours resolved through the
+// desktop's system colours, 3-D edges, the check box and option button
+// glyphs, the dotted focus rectangle, and captions (lines, alignment, word
+// wrap, the access key underlined, the embossed look of disabled text).
+//
+// Everything here draws through the platform's GDI-style functions on the DC
+// it is given, in that DC's pixel coordinates; nothing is kept between calls.
+// Rectangles are right- and bottom-exclusive, as the platform's are.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/controls/AccessKey.h"
+#include "platform/Font.h"
+#include "platform/TextRenderer.h"
+#include "platform/Types.h"
+
+namespace vitrelle::host {
+
+// The classic 3-D edges, two pixels wide:
+//   kSunken  shadow / dark shadow at the top left, highlight / light at the bottom right;
+//   kRaised  light / highlight at the top left, dark shadow / shadow at the bottom right;
+//   kEtched  a groove: shadow then highlight (a frame's border);
+//   kPressed a pushed button: dark shadow frame, shadow inside it.
+enum class EdgeStyle { kSunken, kRaised, kEtched, kPressed };
+
+enum class Appearance { kFlat = 0, k3D = 1 };
+enum class TextState { kEnabled, kDisabled };
+enum class TextAlign { kLeft = 0, kRight = 1, kCenter = 2 };
+enum class WrapMode { kNone, kWords };
+
+// The check box glyph's state: Value 0 unchecked, 1 checked, 2 grayed.
+// A pushed glyph (the button held down on it) shows a grey well.
+struct CheckGlyph {
+  int value = 0;
+  TextState state = TextState::kEnabled;
+  Appearance appearance = Appearance::k3D;
+  bool pushed = false;
+};
+
+struct OptionGlyph {
+  bool selected = false;
+  TextState state = TextState::kEnabled;
+  Appearance appearance = Appearance::k3D;
+  bool pushed = false;
+};
+
+// A caption laid out in lines for a box, in pixels.
+struct CaptionLayout {
+  struct Line {
+    std::string text;
+    std::size_t display_offset = 0;  // where the line starts in AccessKey::Display()
+    int width = 0;
+  };
+  std::vector<Line> lines;
+  int line_height = 0;
+  int ascent = 0;
+  int width = 0;   // widest line
+  int height = 0;  // line_height * lines
+};
+
+class ControlLook {
+ public:
+  ControlLook() = delete;
+
+  // Glyph size of the check box and option button, pixels.
+  static constexpr int kGlyphSize = 13;
+
+  // An OLE_COLOR on the current desktop; a colour the table cannot resolve
+  // draws black (callers validate colours when they are set).
+  static platform::COLORREF Resolve(platform::OLE_COLOR color);
+  static bool IsValidColor(platform::OLE_COLOR color);
+  static platform::COLORREF SysColor(int index);
+
+  // Draws the edge inside rect; returns the rectangle inside the edge.
+  static platform::Rect DrawEdge(platform::HDC hdc, const platform::Rect& rect, EdgeStyle style);
+  // A one-pixel frame inside rect in the colour; returns the inside.
+  static platform::Rect DrawFrame(platform::HDC hdc, const platform::Rect& rect,
+                                  platform::COLORREF color);
+
+  // Glyphs with their top-left pixel at the point.
+  static void DrawCheckGlyph(platform::HDC hdc, platform::Point at, const CheckGlyph& glyph);
+  static void DrawOptionGlyph(platform::HDC hdc, platform::Point at, const OptionGlyph& glyph);
+
+  // The dotted focus rectangle: every other pixel of the outline inverted,
+  // starting with the top-left one, so that drawing it twice restores it.
+  static void DrawFocusRect(platform::HDC hdc, const platform::Rect& rect);
+  // Inverts every pixel of the rectangle (the text caret).
+  static void InvertRect(platform::HDC hdc, const platform::Rect& rect);
+
+  // Captions. Lines split at '\n' ("\r\n" counts as one break); with
+  // WrapMode::kWords lines longer than max_width break after spaces (a word
+  // longer than the width stands on a line of its own).
+  static CaptionLayout Layout(const AccessKey& caption, const platform::Font& font,
+                              WrapMode wrap = WrapMode::kNone, int max_width = 0);
+  // Draws the laid-out caption in the box, each line aligned, the first line
+  // at box.top; underlines the access key. Disabled text is embossed: the
+  // highlight colour one pixel down and right, then the shadow colour.
+  static void DrawCaption(platform::HDC hdc, const platform::Rect& box, const AccessKey& caption,
+                          const CaptionLayout& layout, const platform::Font& font,
+                          platform::COLORREF color, TextAlign align = TextAlign::kLeft,
+                          TextState state = TextState::kEnabled);
+  // The bounding box DrawCaption covers for this layout and box.
+  static platform::Rect CaptionBounds(const platform::Rect& box, const CaptionLayout& layout,
+                                      TextAlign align);
+  static platform::TextMetrics Measure(const platform::Font& font, std::string_view text);
+};
+
+}  // namespace vitrelle::host

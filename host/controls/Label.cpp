@@ -1,0 +1,118 @@
+#include "host/controls/Label.h"
+
+#include "host/runtime/HostError.h"
+#include "host/runtime/MemberBinding.h"
+#include "platform/Gdi.h"
+
+namespace vitrelle::host {
+
+namespace {
+
+const MemberTable& LabelMembers() {
+  static const MemberTable table = [] {
+    using C = Label;
+    MemberTable t("Label");
+    t.Add(Prop<C>(
+        "Caption", DISPID_VALUE, StringType(), [](C& c) { return c.Caption(); }, &C::SetCaption,
+        kFlagDefault));
+    t.Add(Prop<C>("Alignment", DISPID_UNKNOWN, EnumType("AlignmentConstants", VarType::kInteger),
+                  &C::Alignment, &C::SetAlignment));
+    t.Add(Prop<C>("AutoSize", DISPID_UNKNOWN, BooleanType(), &C::AutoSize, &C::SetAutoSize));
+    t.Add(Prop<C>("BackStyle", DISPID_UNKNOWN, EnumType("BackStyleConstants", VarType::kInteger),
+                  &C::BackStyle, &C::SetBackStyle));
+    t.Add(Prop<C>("WordWrap", DISPID_UNKNOWN, BooleanType(), &C::WordWrap, &C::SetWordWrap));
+    t.Add(
+        Prop<C>("UseMnemonic", DISPID_UNKNOWN, BooleanType(), &C::UseMnemonic, &C::SetUseMnemonic));
+    C::AddLookMembers(t);
+    t.AddEvent({"Change", DISPID_UNKNOWN, {}});
+    C::AddClickEvents(t);
+    C::AddMouseEvents(t);
+    t.Inherit(Control::CommonMembers());
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+Label::Label() : IntrinsicControl(0x8000000Fu, 0x80000012u) {}
+
+const MemberTable& Label::Members() const { return LabelMembers(); }
+
+void Label::SetCaption(const std::string& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  Relayout();
+  RaiseEvent("Change");
+}
+
+void Label::SetAutoSize(bool v) {
+  if (v == auto_size_) return;
+  auto_size_ = v;
+  Relayout();
+}
+
+void Label::SetWordWrap(bool v) {
+  if (v == word_wrap_) return;
+  word_wrap_ = v;
+  Relayout();
+}
+
+void Label::SetAlignment(std::int16_t alignment) {
+  if (alignment < 0 || alignment > 2) Raise(kErrInvalidPropertyValue);
+  alignment_ = alignment;
+  Invalidate();
+}
+
+void Label::SetBackStyle(std::int16_t style) {
+  if (style != 0 && style != 1) Raise(kErrInvalidPropertyValue);
+  back_style_ = style;
+  Invalidate();
+}
+
+void Label::SetUseMnemonic(bool v) {
+  if (v == use_mnemonic_) return;
+  use_mnemonic_ = v;
+  Relayout();
+}
+
+void Label::Site(Container* container) {
+  IntrinsicControl::Site(container);
+  Relayout();
+}
+
+void Label::OnFontChanged() { Relayout(); }
+
+AccessKey Label::ParsedCaption() const {
+  return AccessKey::Parse(caption_, use_mnemonic_ ? Mnemonics::kOn : Mnemonics::kOff);
+}
+
+void Label::Relayout() {
+  if (auto_size_) {
+    int tpp = TwipsPerPixel();
+    if (word_wrap_) {
+      CaptionLayout layout =
+          ControlLook::Layout(ParsedCaption(), DrawingFont(), WrapMode::kWords, ToPixels(width_));
+      Move(left_, top_, width_, layout.height * tpp);
+    } else {
+      CaptionLayout layout = ControlLook::Layout(ParsedCaption(), DrawingFont());
+      Move(left_, top_, layout.width * tpp, layout.height * tpp);
+    }
+  }
+  Invalidate();
+}
+
+void Label::PaintWindowless(platform::HDC hdc) {
+  platform::Rect r = PixelRect();
+  if (r.IsEmpty()) return;
+  platform::IntersectClipRect(hdc, r.left, r.top, r.right, r.bottom);
+  if (back_style_ == 1) platform::FillSolidRect(hdc, r, Color(BackColor()));
+  AccessKey caption = ParsedCaption();
+  CaptionLayout layout = ControlLook::Layout(caption, DrawingFont(), WrapMode::kWords, r.Width());
+  ControlLook::DrawCaption(hdc, r, caption, layout, DrawingFont(), Color(ForeColor()),
+                           static_cast<TextAlign>(alignment_), DrawState());
+  // Back to the paint's own clip for the container's next child.
+  platform::SelectClipRgn(hdc, 0);
+}
+
+}  // namespace vitrelle::host

@@ -1,0 +1,26 @@
+// Writes a FormDocument as form-file text: UTF-8 JSON, keys in the order
+// written, two spaces of indentation, a final newline. Every control entry is
+// written with its Properties object (even an empty one), so that loading the
+// file reads each control's bag rather than initialising it anew; TabIndex,
+// TabStop and Visible are written for every control.
+//
+// Writing the same document twice gives the same bytes. Throws FormFileError
+// for a value that has no JSON form (an object of another class, a number
+// that is not finite, text that is not UTF-8), naming its path.
+#pragma once
+
+#include <string>
+
+#include "host/files/FormDocument.h"
+
+namespace vitrelle::host {
+
+class FormFileWriter {
+ public:
+  // file_name is only for the messages.
+  static std::string Format(const FormDocument& doc, const std::string& file_name);
+  // Writes atomically: a temporary file beside the target, synced, renamed over it.
+  static void WriteFile(const FormDocument& doc, const std::string& path);
+};
+
+}  // namespace vitrelle::host

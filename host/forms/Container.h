@@ -1,0 +1,55 @@
+// What holds controls: a form, a user control's surface, a Frame or a
+// PictureBox. A container has a client window, keeps its children in z-order
+// (load order; later ones on top), converts twips to pixels with the screen's
+// twips per pixel (rounding to the nearest, halves to even), and paints its
+// windowless children over its own background.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/forms/Control.h"
+#include "platform/Types.h"
+
+namespace vitrelle::host {
+
+class MessageLoop;
+
+class Container {
+ public:
+  virtual ~Container() = default;
+
+  // The window whose client area holds the children's windows.
+  virtual platform::HWND ClientWindow() const = 0;
+  // The form this container is on (itself, for a form).
+  virtual Form* FormOf() = 0;
+  // The object a child sees as its Container (the form, the user control's
+  // extender-side object, the Frame).
+  virtual Object* ContainerObject() = 0;
+  virtual MessageLoop& Loop() = 0;
+
+  const std::vector<ControlRef>& Children() const { return children_; }
+  void AddChild(ControlRef child);
+  void RemoveChild(Control* child);
+  // The topmost windowless child under a client pixel point, or null.
+  Control* WindowlessChildAt(platform::Point client_px) const;
+  // Paints the windowless children (in z-order) onto the client DC.
+  void PaintWindowlessChildren(platform::HDC hdc);
+
+  // Twips <-> pixels for this container's screen.
+  int TwipsPerPixelX() const;
+  int TwipsPerPixelY() const;
+  int TwipsToPixelsX(double twips) const;
+  int TwipsToPixelsY(double twips) const;
+  double PixelsToTwipsX(double px) const { return px * TwipsPerPixelX(); }
+  double PixelsToTwipsY(double px) const { return px * TwipsPerPixelY(); }
+
+  // Whether the container itself is visible and enabled (for focus rules).
+  virtual bool ContainerVisible() const = 0;
+  virtual bool ContainerEnabled() const = 0;
+
+ protected:
+  std::vector<ControlRef> children_;
+};
+
+}  // namespace vitrelle::host

@@ -1,0 +1,262 @@
+// The keyboard focus and the tab order (the walk and the order of the focus
+// events are described in Focus.h).
+#include "host/forms/Focus.h"
+
+#include <algorithm>
+
+#include "host/forms/Application.h"
+#include "host/forms/Form.h"
+#include "host/forms/UserControl.h"
+#include "host/runtime/HostError.h"
+
+namespace vitrelle::host {
+
+namespace {
+
+UserControl* AsUserControl(Control* c) { return dynamic_cast<UserControl*>(c); }
+
+bool Contains(const std::vector<Control*>& v, const Control* c) {
+  return std::find(v.begin(), v.end(), c) != v.end();
+}
+
+// Whether c lies inside ancestor (through any containers).
+bool IsInside(const Control& c, const Control& ancestor) {
+  for (Container* k = c.ContainerOf(); k;) {
+    auto* parent = dynamic_cast<Control*>(k);
+    if (!parent) return false;
+    if (parent == &ancestor) return true;
+    k = parent->ContainerOf();
+  }
+  return false;
+}
+
+}  // namespace
+
+Control* Focus::Focused(const Form& form) const {
+  auto it = focused_.find(&form);
+  return it == focused_.end() ? nullptr : it->second.get();
+}
+
+Control* Focus::FocusedFormControl(const Form& form) const {
+  Control* c = Focused(form);
+  return c ? Chain(*c).back() : nullptr;
+}
+
+std::vector<Control*> Focus::Chain(Control& control) {
+  std::vector<Control*> chain{&control};
+  Form* form = control.FormOf();
+  Control* c = &control;
+  while (!(form && form->IsFormControl(*c))) {
+    auto* parent = dynamic_cast<Control*>(c->ContainerOf());
+    if (!parent) break;
+    if (AsUserControl(parent)) chain.push_back(parent);
+    c = parent;
+  }
+  return chain;
+}
+
+// --- tab order ---------------------------------------------------------------
+
+void Focus::Walk(Form& form, Container& container, bool constituents_only, bool form_controls_only,
+                 std::vector<Control*>& out) const {
+  std::vector<Control*> children;
+  for (const ControlRef& c : container.Children()) {
+    bool listed = form.IsFormControl(*c);
+    if ((constituents_only && listed) || (form_controls_only && !listed)) continue;
+    children.push_back(c.get());
+  }
+  std::stable_sort(children.begin(), children.end(),
+                   [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+  for (Control* child : children) {
+    if (UserControl* uc = AsUserControl(child)) {
+      if (uc->TabStop()) {
+        Walk(form, *uc, true, false, out);
+        out.push_back(uc);  // the surface, taken only when no constituent can be
+      }
+      Walk(form, *uc, false, true, out);
+      continue;
+    }
+    if (child->TabStop()) out.push_back(child);
+    if (auto* inner = dynamic_cast<Container*>(child)) Walk(form, *inner, false, false, out);
+  }
+}
+
+std::vector<Control*> Focus::TabStops(Form& form) const {
+  std::vector<Control*> out;
+  Walk(form, form, false, false, out);
+  return out;
+}
+
+bool Focus::Takes(Control& stop) const {
+  if (UserControl* uc = AsUserControl(&stop)) {
+    return uc->SurfaceTakesFocus() && uc->Control::CanFocus();
+  }
+  return stop.CanFocus();
+}
+
+Control* Focus::Resolve(Control& control) const {
+  UserControl* uc = AsUserControl(&control);
+  if (!uc) return control.CanFocus() ? &control : nullptr;
+  if (!uc->Control::CanFocus()) return nullptr;
+  Form* form = uc->FormOf();
+  if (!form) return nullptr;
+  std::vector<Control*> inner;
+  Walk(*form, *uc, true, false, inner);
+  for (Control* c : inner) {
+    if (c != uc && Takes(*c)) return c;
+  }
+  // Constituents without a tab stop still take the focus given to their
+  // user control.
+  for (Control* c : uc->Constituents()) {
+    if (Control* r = Resolve(*c)) return r;
+  }
+  return uc->CanGetFocus() ? uc : nullptr;
+}
+
+// --- moves -------------------------------------------------------------------
+
+void Focus::MoveTo(Control& control) {
+  Form* form = control.FormOf();
+  Control* target = form ? Resolve(control) : nullptr;
+  if (!target) Raise(kErrCantMoveFocus);
+  Move(*form, target);
+}
+
+void Focus::Clear(Form& form) { Move(form, nullptr); }
+
+bool Focus::FocusFirst(Form& form) {
+  for (Control* stop : TabStops(form)) {
+    if (Takes(*stop)) {
+      Move(form, stop);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Focus::Next(Form& form, bool backwards) {
+  std::vector<Control*> stops = TabStops(form);
+  if (stops.empty()) return false;
+  int n = static_cast<int>(stops.size());
+  int at = backwards ? n : -1;
+  if (Control* current = Focused(form)) {
+    for (Control* c : Chain(*current)) {
+      auto it = std::find(stops.begin(), stops.end(), c);
+      if (it != stops.end()) {
+        at = static_cast<int>(it - stops.begin());
+        break;
+      }
+    }
+  }
+  for (int step = 1; step <= n; ++step) {
+    int i = ((at + (backwards ? -step : step)) % n + n) % n;
+    if (Takes(*stops[i])) {
+      Move(form, stops[i]);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Focus::MoveOnFrom(Form& form, Control& from, Control* going) {
+  std::vector<Control*> stops = TabStops(form);
+  int n = static_cast<int>(stops.size());
+  int at = -1;
+  for (Control* c : Chain(from)) {
+    auto it = std::find(stops.begin(), stops.end(), c);
+    if (it != stops.end()) {
+      at = static_cast<int>(it - stops.begin());
+      break;
+    }
+  }
+  for (int step = 1; step <= n; ++step) {
+    Control* stop = stops[((at + step) % n + n) % n];
+    if (stop == &from || (going && (stop == going || IsInside(*stop, *going)))) continue;
+    if (Takes(*stop)) {
+      Move(form, stop);
+      return;
+    }
+  }
+  Move(form, nullptr);
+}
+
+void Focus::ControlStateChanged(Control& control) {
+  Form* form = control.FormOf();
+  if (!form || !form->Visible()) return;  // the form refocuses when shown
+  Control* focused = Focused(*form);
+  if (!focused) return;
+  bool keeps = AsUserControl(focused) ? focused->Control::CanFocus() : focused->CanFocus();
+  if (!keeps) MoveOnFrom(*form, *focused, nullptr);
+}
+
+void Focus::ControlUnsiting(Control& control) {
+  Form* form = control.FormOf();
+  if (!form) return;
+  Control* focused = Focused(*form);
+  if (!focused || (focused != &control && !IsInside(*focused, control))) return;
+  MoveOnFrom(*form, *focused, &control);
+}
+
+void Focus::Refocus(Form& form) {
+  Control* focused = Focused(form);
+  if (focused) {
+    bool keeps = AsUserControl(focused) ? focused->Control::CanFocus() : focused->CanFocus();
+    if (keeps) return;
+  }
+  if (!FocusFirst(form) && focused) Move(form, nullptr);
+}
+
+void Focus::Move(Form& form, Control* to) {
+  Control* from = Focused(form);
+  if (from == to) return;
+  ControlRef keep_from(from), keep_to(to);
+  std::vector<Control*> old_chain = from ? Chain(*from) : std::vector<Control*>{};
+  std::vector<Control*> new_chain = to ? Chain(*to) : std::vector<Control*>{};
+
+  if (from) {
+    if (!AsUserControl(from)) {
+      from->HandleLostFocus();
+      from->RaiseEvent("LostFocus");
+    } else if (Contains(new_chain, from)) {
+      from->HandleLostFocus();  // from its surface to one of its constituents
+    }
+    for (Control* c : old_chain) {
+      UserControl* uc = AsUserControl(c);
+      if (!uc || Contains(new_chain, c)) continue;
+      if (c == from) uc->HandleLostFocus();
+      uc->OnExitFocus();
+      uc->RaiseEvent("LostFocus");
+    }
+  }
+
+  if (to) {
+    focused_[&form] = keep_to;
+  } else {
+    focused_.erase(&form);
+  }
+  if (!to) return;
+
+  std::vector<UserControl*> entered;
+  for (Control* c : new_chain) {
+    if (UserControl* uc = AsUserControl(c); uc && !Contains(old_chain, c)) entered.push_back(uc);
+  }
+  for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
+    (*it)->OnEnterFocus();
+    if (*it == to) (*it)->HandleGotFocus();
+  }
+  if (!AsUserControl(to)) {
+    to->HandleGotFocus();
+    to->RaiseEvent("GotFocus");
+  } else if (Contains(old_chain, to)) {
+    to->HandleGotFocus();  // back to its surface from a constituent
+  }
+  for (UserControl* uc : entered) uc->RaiseEvent("GotFocus");
+
+  Control* old_top = old_chain.empty() ? nullptr : old_chain.back();
+  Control* new_top = new_chain.back();
+  if (new_top != old_top && Focused(form) == to) {
+    if (Object* object = form.ObjectOf(*new_top)) app_.NotifyFocus(form, *object, new_top->Name());
+  }
+}
+
+}  // namespace vitrelle::host

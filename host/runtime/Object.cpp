@@ -1,0 +1,137 @@
+// Late binding and events of host objects. A member's row in the class's
+// table carries the binding; this file applies the host's rules around it
+// (which errors an unknown name, a read-only property or a wrong call raise).
+#include "host/runtime/Object.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/runtime/HostError.h"
+
+namespace vitrelle::host {
+namespace {
+
+std::size_t RequiredParams(const Member& m) {
+  return static_cast<std::size_t>(
+      std::count_if(m.params.begin(), m.params.end(), [](const Param& p) { return !p.optional; }));
+}
+
+}  // namespace
+
+bool Object::IsA(std::string_view class_name) const {
+  if (NameEquals(ClassName(), class_name)) return true;
+  for (const MemberTable* t = &Members(); t; t = t->Base())
+    if (NameEquals(t->ClassName(), class_name)) return true;
+  return false;
+}
+
+// ---- Applying one row -----------------------------------------------------
+
+Variant Object::InvokeGet(const Member& m) {
+  if (m.kind == MemberKind::kMethod) {
+    std::vector<Variant> none;
+    return InvokeCall(m, none);
+  }
+  if (!m.get) Raise(kErrPropertyIsWriteOnly);
+  return m.get(*this);
+}
+
+void Object::InvokePut(const Member& m, const Variant& value) {
+  if (m.kind == MemberKind::kMethod) Raise(kErrWrongNumberOfArguments);
+  if (!m.put || (m.flags & kFlagReadOnly)) Raise(kErrPropertyIsReadOnly);
+  m.put(*this, value);
+}
+
+Variant Object::InvokeCall(const Member& m, std::vector<Variant>& args) {
+  if (m.kind == MemberKind::kProperty) {
+    if (!args.empty()) Raise(kErrWrongNumberOfArguments);
+    return InvokeGet(m);
+  }
+  if (args.size() > m.params.size() || args.size() < RequiredParams(m))
+    Raise(kErrWrongNumberOfArguments);
+  for (std::size_t i = args.size(); i < m.params.size(); ++i)
+    args.push_back(m.params[i].default_value);
+  if (!m.call) Raise(kErrObjectDoesntSupport);
+  return m.call(*this, args);
+}
+
+// ---- By name and by identifier ---------------------------------------------
+
+Variant Object::Get(std::string_view name) {
+  const Member* m = Members().Find(name);
+  if (!m) Raise(kErrObjectDoesntSupport);
+  return InvokeGet(*m);
+}
+
+void Object::Set(std::string_view name, const Variant& value) {
+  const Member* m = Members().Find(name);
+  if (!m) Raise(kErrObjectDoesntSupport);
+  InvokePut(*m, value);
+}
+
+Variant Object::Call(std::string_view name, std::vector<Variant> args) {
+  const Member* m = Members().Find(name);
+  if (!m) Raise(kErrObjectDoesntSupport);
+  return InvokeCall(*m, args);
+}
+
+Variant Object::GetById(DispId id) {
+  const Member* m = Members().FindById(id);
+  if (!m) Raise(kErrObjectDoesntSupport);
+  return InvokeGet(*m);
+}
+
+void Object::SetById(DispId id, const Variant& value) {
+  const Member* m = Members().FindById(id);
+  if (!m) Raise(kErrObjectDoesntSupport);
+  InvokePut(*m, value);
+}
+
+Variant Object::CallById(DispId id, std::vector<Variant> args) {
+  const Member* m = Members().FindById(id);
+  if (!m) Raise(kErrObjectDoesntSupport);
+  return InvokeCall(*m, args);
+}
+
+// ---- Events -----------------------------------------------------------------
+
+int Object::Connect(std::string event, EventHandler handler) {
+  int id = next_connection_++;
+  connections_.push_back(Connection{id, std::move(event), std::move(handler), nullptr});
+  return id;
+}
+
+int Object::ConnectSink(EventSink sink) {
+  int id = next_connection_++;
+  connections_.push_back(Connection{id, std::string(), nullptr, std::move(sink)});
+  return id;
+}
+
+void Object::Disconnect(int id) {
+  std::erase_if(connections_, [id](const Connection& c) { return c.id == id; });
+}
+
+void Object::RaiseEvent(std::string_view event, EventArgs& args) {
+  std::vector<int> ids;
+  ids.reserve(connections_.size());
+  for (const Connection& c : connections_)
+    if (c.sink || NameEquals(c.event, event)) ids.push_back(c.id);
+  // Keep the object alive while its handlers run: one of them may drop the
+  // last outside reference.
+  platform::Ref<Object> keep(this);
+  for (int id : ids) {
+    auto it = std::find_if(connections_.begin(), connections_.end(),
+                           [id](const Connection& c) { return c.id == id; });
+    if (it == connections_.end()) continue;  // disconnected meanwhile
+    // Copies: the handler may connect or disconnect, moving the vector.
+    if (it->sink) {
+      EventSink sink = it->sink;
+      sink(event, args);
+    } else {
+      EventHandler handler = it->handler;
+      handler(args);
+    }
+  }
+}
+
+}  // namespace vitrelle::host

@@ -1,0 +1,97 @@
+// Late-bound objects. Every form, extender, user control, constituent and
+// intrinsic control is an Object whose members are read, written and called
+// by name (case-insensitive) or by dispatch identifier, and which raises
+// events to the handlers connected to it.
+//
+// Each class declares its members once, in a MemberTable (see MemberTable.h);
+// late binding, the published type description and its renderings all come
+// from that table. A missing member raises 438.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/runtime/MemberTable.h"
+#include "host/runtime/Variant.h"
+#include "platform/Ole.h"
+
+namespace vitrelle::host {
+
+// Arguments of a raised event, in declared order. Handlers may change an
+// argument passed by reference; the raiser reads the changed value back.
+using EventArgs = std::vector<Variant>;
+using EventHandler = std::function<void(EventArgs& args)>;
+// A handler for every event of a source: name, then the arguments.
+using EventSink = std::function<void(std::string_view event, EventArgs& args)>;
+
+class Object : public platform::RefCounted {
+ public:
+  // The class's one declaration of its members.
+  virtual const MemberTable& Members() const = 0;
+  // The class name, as a type test and the trace print it ("CleraCheck", "Form").
+  virtual std::string ClassName() const { return Members().ClassName(); }
+  // Whether the object answers to the interface (its default interface, and
+  // any other the class lists in its table).
+  virtual bool Answers(const platform::IID& iid) const { return Members().Answers(iid); }
+  // Whether the class, or a class whose table it inherits, has that name.
+  bool IsA(std::string_view class_name) const;
+
+  // Late binding by name. Derived classes that forward unknown names
+  // elsewhere (the extender) override these.
+  //   Get: 438 for an unknown name, 394 for a property without a reader; a
+  //        method is called without arguments (450 if it needs some).
+  //   Set: 438 unknown, 450 for a method, 383 for a read-only property.
+  //   Call: a property called without arguments is read; with arguments, 450.
+  //        A method gets 450 for more arguments than it declares or fewer
+  //        than its required ones; left-out optional arguments are filled
+  //        with their declared defaults before the binding runs.
+  virtual Variant Get(std::string_view name);
+  virtual void Set(std::string_view name, const Variant& value);
+  virtual Variant Call(std::string_view name, std::vector<Variant> args = {});
+  // By dispatch identifier (the extender forwards identifiers it does not
+  // know to its control, hence virtual).
+  virtual Variant GetById(DispId id);
+  virtual void SetById(DispId id, const Variant& value);
+  virtual Variant CallById(DispId id, std::vector<Variant> args = {});
+
+  // The rules above applied to one row of a table; forwarding objects (the
+  // extender) use these with the row they found. The row must belong to this
+  // object's class (or a base of it).
+  Variant InvokeGet(const Member& m);
+  void InvokePut(const Member& m, const Variant& value);
+  Variant InvokeCall(const Member& m, std::vector<Variant>& args);
+
+  // Events. Connect returns an id for Disconnect (event names match without
+  // regard to case; a sink receives every event). Handlers may connect and
+  // disconnect while an event is being raised: a raise runs the handlers
+  // connected when it started, skipping those disconnected meanwhile.
+  // Disconnecting an unknown id does nothing.
+  int Connect(std::string event, EventHandler handler);
+  int ConnectSink(EventSink sink);
+  void Disconnect(int id);
+  // Runs the connected handlers synchronously, in connection order, before
+  // returning; args carry the by-reference changes back.
+  virtual void RaiseEvent(std::string_view event, EventArgs& args);
+  void RaiseEvent(std::string_view event) {
+    EventArgs none;
+    RaiseEvent(event, none);
+  }
+
+ protected:
+  Object() = default;
+  ~Object() override = default;
+
+ private:
+  struct Connection {
+    int id;
+    std::string event;  // empty for a sink
+    EventHandler handler;
+    EventSink sink;
+  };
+  std::vector<Connection> connections_;
+  int next_connection_ = 1;
+};
+
+}  // namespace vitrelle::host
