@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -47,6 +48,29 @@ void AddHeadlessOptions(CLI::App& cmd, HeadlessOptions& o, SharedOptions& shared
       });
 }
 
+// Snapshots are written as PNG only.
+std::string PngFileName(const std::string& path) {
+  return HasPngExtension(path) ? std::string() : "expected a file name ending in .png, got " + path;
+}
+
+// A number of milliseconds the clock runs: what CLI11 would convert, with a
+// message that says what is wanted.
+std::string Milliseconds(const std::string& text) {
+  int ms = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (ec == std::errc() && end == text.data() + text.size() && ms >= 0) return {};
+  return fmt::format("expected a number of milliseconds (0 to {}), got {}",
+                     std::numeric_limits<int>::max(), text);
+}
+
+constexpr const char* kExitStatuses =
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  a file could not be read or written, or the run failed\n"
+    "  2  bad arguments, or a play script with bad lines (nothing ran)\n"
+    "  3  a play script ran, but some of its commands failed (see the error lines of the "
+    "trace)\n";
+
 void ApplyShared(HeadlessOptions& o, const SharedOptions& shared) {
   if (!shared.screen.empty()) o.screen = ParseScreenSize(shared.screen);
   for (const std::string& setting : shared.limits) SetLimit(o.limits, setting);
@@ -66,15 +90,20 @@ void ErrorLine(std::ostream& err, std::string_view message) {
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App cli("Form controls with transparent backgrounds, on a desktop of their own", "vitrelle");
   cli.require_subcommand(1);
+  cli.footer(kExitStatuses);  // the subcommands made below inherit it
 
   RenderOptions render;
   SharedOptions render_shared;
   CLI::App* render_cmd = cli.add_subcommand("render", "render a form to a PNG, headless");
   render_cmd->add_option("FORM", render.form_path, "the form file (.vform)")->required();
-  render_cmd->add_option("-o,--output", render.output_path, "the PNG to write")->required();
+  render_cmd->add_option("-o,--output", render.output_path, "the PNG to write")
+      ->required()
+      ->check(PngFileName);
   render_cmd
-      ->add_option("--wait", render.wait_ms, "milliseconds of clock to run before the snapshot")
-      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+      ->add_option("--wait", render.wait_ms,
+                   fmt::format("milliseconds of clock to run before the snapshot (default {})",
+                               RenderOptions{}.wait_ms))
+      ->check(Milliseconds);
   render_cmd->add_flag("--design", render.design, "load in design mode (not run, not activated)");
   AddHeadlessOptions(*render_cmd, render.headless, render_shared);
 
@@ -96,7 +125,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   DemoOptions demo;
   CLI::App* demo_cmd = cli.add_subcommand("demo", "run the bundled demo form");
-  demo_cmd->add_option("-o,--output", demo.output_path, "the PNG to write (headless)");
+  demo_cmd->add_option("-o,--output", demo.output_path, "the PNG to write (headless)")
+      ->check(PngFileName);
 
   try {
     cli.parse(argc, argv);
@@ -127,7 +157,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       RenderCommand::Run(render);
     } else if (play_cmd->parsed()) {
       ApplyShared(play.headless, play_shared);
-      PlayCommand::Run(play, out);
+      if (int failed = PlayCommand::Run(play, out); failed > 0) {
+        ErrorLine(err, fmt::format("{}: {} {} failed (see the error lines of the trace)",
+                                   play.script_path, failed, failed == 1 ? "command" : "commands"));
+        return kExitCommandsFailed;
+      }
     } else if (run_cmd->parsed()) {
       ApplyShared(run.desktop, run_shared);
       return RunCommand::Run(run, out);

@@ -9,8 +9,9 @@
 // Exit status: 0 when everything worked; 1 when a file or a run failed (one
 // line on the error stream, nothing half-written); 2 for bad arguments, and
 // for a script that does not parse (every bad line is reported, and nothing
-// runs). A play command that fails while running prints its error line in the
-// trace and the script goes on: that leaves the status at 0.
+// runs); 3 when a play script ran to its end but some of its commands failed
+// (each printed its error line in the trace, the script went on, and a
+// closing line on the error stream counts them).
 #pragma once
 
 #include <ostream>
@@ -20,6 +21,7 @@ namespace vitrelle::app {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitCommandsFailed = 3;
 
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -75,6 +77,15 @@ std::string SetLimit(host::InputLimits& limits, std::string_view setting) {
   for (const LimitField& field : kLimitFields)
     known += (known.empty() ? "" : ", ") + std::string(field.name);
   return fmt::format("unknown limit '{}' (expected one of {})", host::Abbreviate(name), known);
+}
+
+bool HasPngExtension(std::string_view path) {
+  constexpr std::string_view kExtension = ".png";
+  if (path.size() <= kExtension.size()) return false;
+  std::string_view tail = path.substr(path.size() - kExtension.size());
+  return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
 }
 
 }  // namespace vitrelle::app

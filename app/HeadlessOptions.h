@@ -1,6 +1,7 @@
 // The screen a headless run makes: resolution, colour depth and, optionally,
 // an explicit size (otherwise just large enough for the form with its frame);
-// and the bounds on what the run reads (the form file, the script).
+// the bounds on what the run reads (the form file, the script); and the one
+// rule for the names of the pictures a headless run writes.
 #pragma once
 
 #include <optional>
@@ -30,5 +31,9 @@ std::optional<platform::Size> ParseScreenSize(const std::string& text);
 // limit's ceiling. Returns what is wrong with the setting, or "" when it was
 // applied (and only then is anything changed).
 std::string SetLimit(host::InputLimits& limits, std::string_view setting);
+
+// Whether a file name ends in ".png" (in any case): snapshots are written as
+// PNG only, and a name that says otherwise is refused rather than misleading.
+bool HasPngExtension(std::string_view path);
 
 }  // namespace vitrelle::app

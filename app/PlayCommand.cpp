@@ -7,15 +7,15 @@
 
 namespace vitrelle::app {
 
-void PlayCommand::Run(const PlayOptions& options, std::ostream& out) {
+int PlayCommand::Run(const PlayOptions& options, std::ostream& out) {
   // The whole script is checked before the form is even loaded.
-  PlayScript script = PlayScript::ReadFile(options.script_path);
+  PlayScript script = PlayScript::ReadFile(options.script_path, options.headless.limits);
   FormSession session(options.form_path, options.headless, host::Application::Mode::kRun);
   Trace trace(out);
   PlayRunner runner(session, trace);
   runner.Attach();
   session.Start();
-  runner.RunAll(script);
+  return runner.RunAll(script);
 }
 
 }  // namespace vitrelle::app

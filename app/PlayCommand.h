@@ -2,7 +2,7 @@
 // trace. The script is parsed whole before anything runs; then the form is
 // loaded, shown and activated at clock 0, and each command runs in turn,
 // followed by the handling of pending messages. A command that fails prints
-// its error line and the script goes on.
+// its error line and the script goes on; Run returns how many failed.
 #pragma once
 
 #include <ostream>
@@ -20,9 +20,11 @@ struct PlayOptions {
 
 class PlayCommand {
  public:
-  // Throws ScriptError when the script does not parse (nothing has run then),
-  // FormFileError or std::runtime_error when the form cannot be loaded.
-  static void Run(const PlayOptions& options, std::ostream& trace);
+  // Returns the number of commands that failed while running. Throws
+  // ScriptError when the script does not parse (nothing has run then),
+  // std::runtime_error when the script cannot be read, FormFileError or
+  // std::runtime_error when the form cannot be loaded.
+  static int Run(const PlayOptions& options, std::ostream& trace);
 };
 
 }  // namespace vitrelle::app

@@ -44,7 +44,7 @@ bool PlayRunner::Run(const ScriptCommand& command) {
         session_.app().DoEvents();
       }
     } catch (const host::HostError& e) {
-      trace_.Error(e.Number(), e.Description(), command.text);
+      trace_.Error(e.Number(), e.Description(), command.text, command.place);
       ok = false;
     }
   }

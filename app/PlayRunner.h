@@ -2,8 +2,8 @@
 //
 // Attach() connects the trace (TraceRecorder) before the form starts. Each
 // command then runs and the pending messages are handled; a command that
-// raises a host error prints its error line instead, and the next command
-// runs.
+// raises a host error prints its error line instead, naming the command's
+// place in the script, and the next command runs.
 //
 // Mouse commands: click is a press and a release; dblclick two of them, which
 // the host turns into a double click. Two clicks on one spot with no wait

@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "app/HeadlessOptions.h"
 #include "app/Keys.h"
 #include "host/runtime/MemberTable.h"
+#include "host/runtime/MessageText.h"
 
 namespace vitrelle::app {
 namespace {
@@ -23,6 +26,9 @@ struct Token {
   std::string text;
   bool quoted = false;
 };
+
+// A value from the script as a message quotes it: in single quotes, cut when long.
+std::string Quoted(std::string_view text) { return "'" + host::Abbreviate(text) + "'"; }
 
 // Removes a comment: '#' outside a quoted string. Quotes inside a string are
 // doubled, which toggles the state twice and so keeps it.
@@ -92,18 +98,38 @@ bool IsIdentifier(std::string_view s) {
   return true;
 }
 
+// A number read whole from s: the value, or why there is none.
 template <typename T>
-std::optional<T> ToInteger(std::string_view s) {
+struct Parsed {
+  std::optional<T> value;
+  bool out_of_range = false;  // a well-formed number that T cannot hold
+};
+
+template <typename T>
+Parsed<T> ParseNumber(std::string_view s) {
   T v{};
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
+  if (end != s.data() + s.size() || s.empty()) return {};
+  if (ec == std::errc::result_out_of_range) return {std::nullopt, true};
+  if (ec != std::errc()) return {};
+  return {v, false};
+}
+
+template <typename T>
+std::optional<T> ToInteger(std::string_view s) {
+  return ParseNumber<T>(s).value;
 }
 
 int IntegerArg(const Token& t, std::string_view what) {
-  std::optional<int> v = t.quoted ? std::nullopt : ToInteger<int>(t.text);
-  if (!v) throw LineError{fmt::format("expected an integer for {}, got '{}'", what, t.text)};
-  return *v;
+  Parsed<int> n = t.quoted ? Parsed<int>{} : ParseNumber<int>(t.text);
+  if (n.out_of_range) {
+    throw LineError{fmt::format("{} out of range ({} to {}), got {}", what,
+                                std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                Quoted(t.text))};
+  }
+  if (!n.value)
+    throw LineError{fmt::format("expected an integer for {}, got {}", what, Quoted(t.text))};
+  return *n.value;
 }
 
 // Name or Name(Index).
@@ -125,8 +151,9 @@ std::optional<ObjectName> ParseObjectName(std::string_view s) {
 
 ObjectName ObjectArg(const Token& t, std::string_view what) {
   std::optional<ObjectName> name = t.quoted ? std::nullopt : ParseObjectName(t.text);
-  if (!name)
-    throw LineError{fmt::format("expected {} (Name or Name(Index)), got '{}'", what, t.text)};
+  if (!name) {
+    throw LineError{fmt::format("expected {} (Name or Name(Index)), got {}", what, Quoted(t.text))};
+  }
   return *name;
 }
 
@@ -152,7 +179,7 @@ MemberPath TargetArg(const Token& t, std::string_view expected) {
       rest = rest.substr(next + 1);
     }
   }
-  if (!ok) throw LineError{fmt::format("expected {}, got '{}'", expected, t.text)};
+  if (!ok) throw LineError{fmt::format("expected {}, got {}", expected, Quoted(t.text))};
   return path;
 }
 
@@ -217,10 +244,16 @@ host::Variant ValueArg(const Token& t) {
     }
     return host::Variant::Double(static_cast<double>(*n));
   }
-  if (LooksDecimal(s)) return host::Variant::Double(std::stod(s));
+  if (LooksDecimal(s)) {
+    Parsed<double> d = ParseNumber<double>(digits);
+    if (d.value) return host::Variant::Double(*d.value);
+    throw LineError{fmt::format(
+        "number out of the range of a Double (magnitude about 4.9E-324 to 1.8E308, or 0), got {}",
+        Quoted(s))};
+  }
   throw LineError{fmt::format(
-      "expected a value (an integer, a number, true, false, a quoted string or nothing), got '{}'",
-      s)};
+      "expected a value (an integer, a number, true, false, a quoted string or nothing), got {}",
+      Quoted(s))};
 }
 
 void ExpectCount(const std::vector<Token>& t, std::size_t min, std::size_t max,
@@ -235,7 +268,7 @@ std::int16_t ButtonArg(const Token& t) {
   if (host::NameEquals(t.text, "left")) return host::kLeftButton;
   if (host::NameEquals(t.text, "right")) return host::kRightButton;
   if (host::NameEquals(t.text, "middle")) return host::kMiddleButton;
-  throw LineError{fmt::format("expected a button (left, right or middle), got '{}'", t.text)};
+  throw LineError{fmt::format("expected a button (left, right or middle), got {}", Quoted(t.text))};
 }
 
 CommandBody ParseMouse(const std::vector<Token>& t, MouseStep step) {
@@ -279,7 +312,7 @@ CommandBody ParseAdd(const std::vector<Token>& t) {
   AddCommand a;
   a.class_name = t[1].text;
   if (t[1].quoted || a.class_name.empty()) {
-    throw LineError{fmt::format("expected a class name, got '{}'", t[1].text)};
+    throw LineError{fmt::format("expected a class name, got {}", Quoted(t[1].text))};
   }
   ObjectName name = ObjectArg(t[2], "a control name");
   a.name = name.name;
@@ -287,7 +320,8 @@ CommandBody ParseAdd(const std::vector<Token>& t) {
   std::size_t at = 3;
   if (t.size() == 9) {
     if (!host::NameEquals(t[3].text, "in")) {
-      throw LineError{fmt::format("add: expected 'in' before the container, got '{}'", t[3].text)};
+      throw LineError{
+          fmt::format("add: expected 'in' before the container, got {}", Quoted(t[3].text))};
     }
     a.container = ObjectArg(t[4], "a container name");
     at = 5;
@@ -323,13 +357,17 @@ CommandBody ParseCommand(std::string_view line) {
   }
   if (is("wait")) {
     ExpectCount(t, 1, 1, "MS");
-    std::optional<std::int64_t> ms =
-        t[1].quoted ? std::nullopt : ToInteger<std::int64_t>(t[1].text);
-    if (!ms || *ms < 0) {
-      throw LineError{
-          fmt::format("expected a number of milliseconds (0 or more), got '{}'", t[1].text)};
+    Parsed<std::int64_t> ms =
+        t[1].quoted ? Parsed<std::int64_t>{} : ParseNumber<std::int64_t>(t[1].text);
+    if (ms.out_of_range && t[1].text[0] != '-') {
+      throw LineError{fmt::format("milliseconds out of range (0 to {}), got {}",
+                                  std::numeric_limits<std::int64_t>::max(), Quoted(t[1].text))};
     }
-    return WaitCommand{*ms};
+    if (!ms.value || *ms.value < 0) {
+      throw LineError{
+          fmt::format("expected a number of milliseconds (0 or more), got {}", Quoted(t[1].text))};
+    }
+    return WaitCommand{*ms.value};
   }
   if (is("click")) return ParseMouse(t, MouseStep::kClick);
   if (is("dblclick")) return ParseMouse(t, MouseStep::kDblClick);
@@ -343,8 +381,8 @@ CommandBody ParseCommand(std::string_view line) {
       throw LineError{fmt::format(
           "expected a key name (Tab, Left, Right, Up, Down, PageUp, PageDown, Home, End, Space, "
           "Enter, Escape, Backspace, Delete, Insert, F1..F24, a letter or digit, with Shift+, "
-          "Ctrl+, Alt+), got '{}'",
-          t[1].text)};
+          "Ctrl+, Alt+), got {}",
+          Quoted(t[1].text))};
     }
     return KeyCommand{*k};
   }
@@ -366,13 +404,17 @@ CommandBody ParseCommand(std::string_view line) {
   if (is("answer")) return ParseAnswer(t);
   if (is("snapshot") || is("save")) {
     ExpectCount(t, 1, 1, "a file name");
-    if (is("snapshot")) return SnapshotCommand{t[1].text};
-    return SaveCommand{t[1].text};
+    if (is("save")) return SaveCommand{t[1].text};
+    if (!HasPngExtension(t[1].text)) {
+      throw LineError{
+          fmt::format("snapshot: expected a file name ending in .png, got {}", Quoted(t[1].text))};
+    }
+    return SnapshotCommand{t[1].text};
   }
   throw LineError{fmt::format(
       "unknown command '{}' (expected activate, deactivate, wait, click, dblclick, press, move, "
       "release, key, type, set, get, call, add, answer, snapshot or save)",
-      word.text)};
+      host::Abbreviate(word.text))};
 }
 
 }  // namespace
@@ -400,12 +442,16 @@ PlayScript PlayScript::Parse(std::string_view text, std::string_view file_name) 
     std::string_view raw = text.substr(start, end - start);
     start = end + 1;
     ++line_number;
-    std::string_view line = Trim(StripComment(raw));
-    if (line.empty()) continue;
-    try {
-      script.commands_.push_back({line_number, std::string(line), ParseCommand(line)});
-    } catch (const LineError& e) {
-      errors.push_back(fmt::format("{}:{}: {}", file_name, line_number, e.message));
+    std::string place = fmt::format("{}:{}", file_name, line_number);
+    if (std::size_t valid = host::ValidUtf8Prefix(raw); valid < raw.size()) {
+      errors.push_back(fmt::format("{}: not valid UTF-8 (byte 0x{:02X} at column {})", place,
+                                   static_cast<unsigned char>(raw[valid]), valid + 1));
+    } else if (std::string_view line = Trim(StripComment(raw)); !line.empty()) {
+      try {
+        script.commands_.push_back({line_number, place, std::string(line), ParseCommand(line)});
+      } catch (const LineError& e) {
+        errors.push_back(fmt::format("{}: {}", place, e.message));
+      }
     }
     if (end == text.size()) break;
   }
@@ -413,12 +459,38 @@ PlayScript PlayScript::Parse(std::string_view text, std::string_view file_name) 
   return script;
 }
 
-PlayScript PlayScript::ReadFile(const std::string& path) {
+PlayScript PlayScript::ReadFile(const std::string& path, const host::InputLimits& limits) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) {
+    throw std::runtime_error(fmt::format("{}: cannot open the script", path));
+  }
+  if (!fs::is_regular_file(status)) {
+    throw std::runtime_error(fmt::format("{}: not a regular file (a script is a text file)", path));
+  }
+  auto too_large = [&] {
+    return std::runtime_error(
+        fmt::format("{}: the script is larger than {} bytes (the script_bytes limit)", path,
+                    limits.script_bytes));
+  };
+  if (const std::uintmax_t size = fs::file_size(path, ec); !ec && size > limits.script_bytes) {
+    throw too_large();
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(fmt::format("{}: cannot open the script", path));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  // Read up to one byte past the limit: a file that grew since, or whose size
+  // the file system does not tell, is bounded all the same.
+  std::string text;
+  char chunk[1 << 16];
+  while (in && text.size() <= limits.script_bytes) {
+    const std::uint64_t room = limits.script_bytes - text.size() + 1;
+    in.read(chunk, static_cast<std::streamsize>(std::min<std::uint64_t>(sizeof chunk, room)));
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw std::runtime_error(fmt::format("{}: cannot read the script", path));
+  if (text.size() > limits.script_bytes) throw too_large();
+  return Parse(text, path);
 }
 
 }  // namespace vitrelle::app

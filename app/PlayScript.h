@@ -20,7 +20,16 @@
 // area; sizes of `add` are twips.
 //
 // Parsing checks the whole script before anything runs: every bad line is
-// reported, with its line number and what was expected there.
+// reported as "FILE:LINE: what was expected there", values quoted in it cut
+// when long. A line must be valid UTF-8. Numbers must fit what they are read
+// into: coordinates, sizes and indexes a 32-bit integer, milliseconds a 64-bit
+// one, a number with a fraction or an exponent a Double; a number outside is
+// refused as out of range rather than changed. A snapshot is written as PNG,
+// so its file name must end in .png.
+//
+// ReadFile reads only a regular file, and at most InputLimits::script_bytes
+// of it; a directory, a device or a larger file is refused before its text is
+// read.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +40,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/runtime/InputLimits.h"
 #include "host/runtime/Variant.h"
 
 namespace vitrelle::app {
@@ -114,7 +124,8 @@ using CommandBody = std::variant<ActivateCommand, DeactivateCommand, WaitCommand
 
 struct ScriptCommand {
   int line = 0;
-  std::string text;  // the command as written, comment and outer blanks removed
+  std::string place;  // "FILE:LINE", as messages name the line
+  std::string text;   // the command as written, comment and outer blanks removed
   CommandBody body;
 };
 
@@ -132,8 +143,9 @@ class PlayScript {
  public:
   // Throws ScriptError naming every bad line.
   static PlayScript Parse(std::string_view text, std::string_view file_name);
-  // As Parse; std::runtime_error when the file cannot be read.
-  static PlayScript ReadFile(const std::string& path);
+  // As Parse; std::runtime_error when the file cannot be read, is not a
+  // regular file or is larger than limits.script_bytes.
+  static PlayScript ReadFile(const std::string& path, const host::InputLimits& limits = {});
 
   const std::vector<ScriptCommand>& commands() const { return commands_; }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "host/runtime/MessageText.h"
+
 namespace vitrelle::app {
 
 std::string Trace::Quote(std::string_view text) {
@@ -30,8 +32,9 @@ std::string Trace::ValueLine(std::string_view target, const host::Variant& value
   return fmt::format("{} = {}", target, value.ToTrace());
 }
 
-std::string Trace::ErrorLine(int number, std::string_view description, std::string_view command) {
-  return fmt::format("error {} {}: {}", number, description, command);
+std::string Trace::ErrorLine(int number, std::string_view description, std::string_view command,
+                             std::string_view place) {
+  return fmt::format("error {} {}: {} ({})", number, description, host::Abbreviate(command), place);
 }
 
 void Trace::Write(const std::string& line) { out_ << line << '\n' << std::flush; }

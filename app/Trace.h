@@ -4,7 +4,10 @@
 //   focus NAME                   the focus moved to another control
 //   msgbox STYLE "TITLE" "TEXT"  a message box shown
 //   NAME.PROP = VALUE            the result of a get
-//   error N DESCRIPTION: LINE    a command failed; the script goes on
+//   error N DESCRIPTION: COMMAND (FILE:LINE)
+//                                a command failed; the script goes on. The
+//                                command as written, cut when long (see
+//                                host::Abbreviate), then its place.
 //
 // Values print as the host prints them in a trace: numbers in their shortest
 // exact form, True / False, strings in double quotes (a quote inside
@@ -29,7 +32,8 @@ class Trace {
   static std::string FocusLine(std::string_view name);
   static std::string MsgBoxLine(int style, std::string_view title, std::string_view text);
   static std::string ValueLine(std::string_view target, const host::Variant& value);
-  static std::string ErrorLine(int number, std::string_view description, std::string_view command);
+  static std::string ErrorLine(int number, std::string_view description, std::string_view command,
+                               std::string_view place);
   static std::string Quote(std::string_view text);
 
   void Event(std::string_view source, std::string_view event, const host::EventArgs& args) {
@@ -42,8 +46,9 @@ class Trace {
   void Value(std::string_view target, const host::Variant& value) {
     Write(ValueLine(target, value));
   }
-  void Error(int number, std::string_view description, std::string_view command) {
-    Write(ErrorLine(number, description, command));
+  void Error(int number, std::string_view description, std::string_view command,
+             std::string_view place) {
+    Write(ErrorLine(number, description, command, place));
   }
 
  private:

@@ -1,26 +1,68 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Vitrelle needs.
-# Idempotent: packages already present are left alone, and apt is not touched at all
-# when nothing is missing.
+#
+# Idempotent: packages already present are left alone, and apt is not touched at
+# all when nothing is missing. Quiet: one line a step and the packages installed;
+# apt's own output goes to a log that is printed only when a step fails.
 set -euo pipefail
 
+# One package a line, in alphabetical order, with what needs it.
 packages=(
-  build-essential cmake pkg-config git clang-format jq
-  libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev valgrind
-  libsdl2-dev xvfb xdotool imagemagick xdg-utils
+  build-essential    # g++ and make: the build, and the installed-package test
+  clang-format       # scripts/check-format.sh
+  cmake              # the build, CTest, the installed-package test
+  fonts-dejavu-core  # the faces the tests pin: DejaVu Sans, Sans Mono, Serif
+  fonts-dejavu-extra # the oblique faces fontconfig gives italic text
+  git                # scripts/check-format.sh lists the sources with git
+  imagemagick        # tests/live: import, convert, compare, identify
+  jq                 # tests/live: finds the controls in the form file
+  libbenchmark-dev   # bench/
+  libcli11-dev       # app/: the command line
+  libfmt-dev         # every layer: messages
+  libfontconfig-dev  # platform/: font matching
+  libfreetype-dev    # platform/: glyphs
+  libgmock-dev       # tests/
+  libgtest-dev       # tests/
+  libpixman-1-dev    # platform/: regions, blits, fills
+  libpng-dev         # platform/: PNG
+  libsdl2-dev        # app/: the live window
+  nlohmann-json3-dev # host/: form files
+  pkg-config         # the build finds libraries with it; the installed-package test
+  valgrind           # tests/platform: text drawing under memcheck
+  x11-utils          # tests/live: xwininfo finds the window
+  xdg-utils          # xdg-open: the opener the shell service starts
+  xdotool            # tests/live: clicks and types into the window
+  xvfb               # tests/live: the X server
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-
-if ((${#missing[@]})); then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  echo "setup: installing ${missing[*]}" >&2
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} == 0)); then
+  echo "setup: all ${#packages[@]} packages are installed"
+  exit 0
 fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+log=$(mktemp "${TMPDIR:-/tmp}/vitrelle-setup.XXXXXX.log")
+
+# Runs one step with its output in the log; on failure prints the log and stops.
+step() {
+  local what=$1
+  shift
+  echo "setup: $what"
+  if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "$@" >>"$log" 2>&1; then
+    echo "setup: failed: $*; apt's log follows" >&2
+    cat "$log" >&2
+    echo "setup: (the log is kept in $log)" >&2
+    exit 1
+  fi
+}
+
+start=$SECONDS
+step "updating the package lists" apt-get update -q
+step "installing ${missing[*]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+rm -f "$log"
+echo "setup: installed ${#missing[@]} packages in $((SECONDS - start)) s"

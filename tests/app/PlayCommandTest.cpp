@@ -2,6 +2,10 @@
 // scripts that do not parse.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+
 #include "CliFixture.h"
 #include "app/FormSession.h"
 #include "app/PlayRunner.h"
@@ -9,6 +13,7 @@
 #include "app/Trace.h"
 #include "host/forms/Application.h"
 #include "host/forms/Form.h"
+#include "host/runtime/InputLimits.h"
 
 namespace vitrelle::app::testing {
 namespace {
@@ -24,6 +29,15 @@ class PlayCommandTest : public CliTest {
  protected:
   CliResult Play(const std::string& script) {
     return RunCli({"play", WriteForm(), Write("script.play", script)});
+  }
+  // The place an error line of the trace names: " (SCRIPT:LINE)".
+  std::string At(int line) const {
+    return " (" + Path("script.play") + ":" + std::to_string(line) + ")";
+  }
+  // The closing line on the error stream when commands failed while running.
+  std::string Failed(int count) const {
+    return "vitrelle: " + Path("script.play") + ": " + std::to_string(count) +
+           (count == 1 ? " command" : " commands") + " failed (see the error lines of the trace)\n";
   }
 };
 
@@ -45,8 +59,8 @@ TEST_F(PlayCommandTest, TraceOfClicksKeysTypingAndLateBinding) {
       "set Form1.Caption \"Done \"\"now\"\"\"\n"
       "get Form1.Caption\n"
       "get Check1.Font.Name\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 3) << "three commands failed while running";
+  EXPECT_EQ(r.err, Failed(3));
   EXPECT_EQ(Lines(r.out),
             (std::vector<std::string>{
                 // loaded, shown and made active before the first command
@@ -86,9 +100,9 @@ TEST_F(PlayCommandTest, TraceOfClicksKeysTypingAndLateBinding) {
                 // set Opt(1).Value true: the group's other button clears
                 "event Opt(1).Click",
                 "Opt(0).Value = False",
-                "error 380 Invalid property value: set Check1.Value 7",
-                "error 6 Overflow: set Check1.MousePointer 70000",
-                "error 438 Object doesn't support this property or method: get Text1.Nope",
+                "error 380 Invalid property value: set Check1.Value 7" + At(11),
+                "error 6 Overflow: set Check1.MousePointer 70000" + At(12),
+                "error 438 Object doesn't support this property or method: get Text1.Nope" + At(13),
                 "Form1.Caption = \"Done \"\"now\"\"\"",
                 "Check1.Font.Name = \"MS Sans Serif\"",
             }));
@@ -141,6 +155,58 @@ TEST_F(PlayCommandTest, ABadScriptRunsNothingAndNamesEveryBadLine) {
             }));
 }
 
+// What a careless or hostile script meets: a number its kind cannot hold and
+// text that is not UTF-8 are bad lines like any other (status 2, nothing run).
+TEST_F(PlayCommandTest, BadNumbersAndBadTextAreBadLines) {
+  CliResult r = Play(
+      "set Check1.Value 1e999\n"
+      "click 1 99999999999\n"
+      "set Check1.Caption \"caf\xE9\"\n"
+      "wait 9223372036854775807\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  std::string script = Path("script.play");
+  EXPECT_EQ(Lines(r.err),
+            (std::vector<std::string>{
+                "vitrelle: " + script +
+                    ":1: number out of the range of a Double (magnitude about 4.9E-324 to "
+                    "1.8E308, or 0), got '1e999'",
+                "vitrelle: " + script +
+                    ":2: Y out of range (-2147483648 to 2147483647), got '99999999999'",
+                "vitrelle: " + script + ":3: not valid UTF-8 (byte 0xE9 at column 24)",
+            }));
+}
+
+// Only a regular file no larger than the script limit is read as a script;
+// anything else is refused with one line and status 1 before it is read.
+TEST_F(PlayCommandTest, OnlyARegularFileWithinTheLimitIsReadAsAScript) {
+  std::filesystem::create_directory(Path("dir.play"));
+  const std::uint64_t limit = host::InputLimits{}.script_bytes;
+  const std::string big = Write("big.play", "#" + std::string(limit, ' '));
+  const struct {
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {Path("dir.play"), Path("dir.play") + ": not a regular file (a script is a text file)"},
+      {"/dev/null", "/dev/null: not a regular file (a script is a text file)"},
+      {Path("missing.play"), Path("missing.play") + ": cannot open the script"},
+      {big, big + ": the script is larger than " + std::to_string(limit) +
+                " bytes (the script_bytes limit)"},
+  };
+  for (const auto& c : cases) {
+    CliResult r = RunCli({"play", WriteForm(), c.script});
+    EXPECT_EQ(r.status, 1) << c.script;
+    EXPECT_EQ(r.err, "vitrelle: " + c.message + "\n");
+    EXPECT_EQ(r.out, "") << "nothing ran for " << c.script;
+  }
+  // The bound itself: a script of exactly the limit is read.
+  host::InputLimits limits;
+  limits.script_bytes = 10;
+  EXPECT_EQ(PlayScript::ReadFile(Write("ten.play", "wait 12345"), limits).commands().size(), 1u);
+  EXPECT_THROW(PlayScript::ReadFile(Write("eleven.play", "wait 123456"), limits),
+               std::runtime_error);
+}
+
 TEST_F(PlayCommandTest, SnapshotAndSaveWriteFiles) {
   CliResult r = Play(
       "click 30 25\n"
@@ -152,7 +218,8 @@ TEST_F(PlayCommandTest, SnapshotAndSaveWriteFiles) {
       "\n"
       "snapshot " +
       Path("no/dir/x.png") + "\n");
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(r.err, Failed(1));
   platform::Image shot = platform::ReadPng(Path("shot.png"));
   EXPECT_EQ(shot.width, 320);
   EXPECT_EQ(shot.At(5, 5), BackgroundImage().At(5, 5));
@@ -161,7 +228,8 @@ TEST_F(PlayCommandTest, SnapshotAndSaveWriteFiles) {
   std::vector<std::string> lines = Lines(r.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "error 75 Path/File access error (cannot write " + Path("no/dir/x.png") +
-                              ": No such file or directory): snapshot " + Path("no/dir/x.png"));
+                              ": No such file or directory): snapshot " + Path("no/dir/x.png") +
+                              At(4));
 }
 
 TEST_F(PlayCommandTest, AddedControlsStartHiddenAndTraceTheirEvents) {
@@ -175,7 +243,8 @@ TEST_F(PlayCommandTest, AddedControlsStartHiddenAndTraceTheirEvents) {
       "add CheckBox check2 0 0 10 10\n"
       "add Nope.Thing X 0 0 10 10\n"
       "add CheckBox Y in Check1 0 0 10 10\n");
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(r.err, Failed(3));
   std::vector<std::string> lines = Lines(r.out);
   std::vector<std::string> after(lines.begin() + 4, lines.end());  // past the start-up lines
   EXPECT_EQ(after,
@@ -190,10 +259,12 @@ TEST_F(PlayCommandTest, AddedControlsStartHiddenAndTraceTheirEvents) {
                 "event Check2.Click",
                 "Check2.Value = 1",
                 "error 727 There is already a control with the name 'check2': add CheckBox "
-                "check2 0 0 10 10",
+                "check2 0 0 10 10" +
+                    At(7),
                 "error 711 Invalid class string. Looking for object with ProgID: Nope.Thing: "
-                "add Nope.Thing X 0 0 10 10",
-                "error 5 Check1 cannot hold controls: add CheckBox Y in Check1 0 0 10 10",
+                "add Nope.Thing X 0 0 10 10" +
+                    At(8),
+                "error 5 Check1 cannot hold controls: add CheckBox Y in Check1 0 0 10 10" + At(9),
             }));
 }
 

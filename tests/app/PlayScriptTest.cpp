@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ TEST(PlayScriptTest, MouseCommandsCarryPointAndButton) {
       {"press -3 7", MouseStep::kPress, -3, 7, 1},
       {"release 8 9 right", MouseStep::kRelease, 8, 9, 2},
       {"move 100 200", MouseStep::kMove, 100, 200, 0},
+      // The whole range of a coordinate: the desktop saturates what lies beyond it.
+      {"click 2147483647 -2147483648", MouseStep::kClick, 2147483647, -2147483647 - 1, 1},
   };
   for (const MouseCase& c : cases) {
     auto m = std::get<MouseCommand>(ParseOne(c.line).body);
@@ -163,6 +167,8 @@ TEST(PlayScriptTest, AddWithAndWithoutContainer) {
 
 TEST(PlayScriptTest, OtherCommands) {
   EXPECT_EQ(std::get<WaitCommand>(ParseOne("wait 250").body).ms, 250);
+  EXPECT_EQ(std::get<WaitCommand>(ParseOne("wait 9223372036854775807").body).ms,
+            std::numeric_limits<std::int64_t>::max());
   EXPECT_TRUE(std::holds_alternative<ActivateCommand>(ParseOne("activate").body));
   EXPECT_TRUE(std::holds_alternative<DeactivateCommand>(ParseOne("deactivate").body));
   EXPECT_EQ(std::get<AnswerCommand>(ParseOne("answer YES").body).answer, "yes");
@@ -245,6 +251,29 @@ TEST(PlayScriptTest, BadLinesSayWhatWasExpected) {
       {"snapshot", "snapshot: expected a file name"},
       {"snapshot out/a b.png", "snapshot: expected a file name"},
       {"save a b", "save: expected a file name"},
+      {"snapshot shot.jpg", "snapshot: expected a file name ending in .png, got 'shot.jpg'"},
+      {"snapshot png", "snapshot: expected a file name ending in .png, got 'png'"},
+      // Numbers that their kind cannot hold are refused, not changed.
+      {"set Check1.Value 1e999",
+       "number out of the range of a Double (magnitude about 4.9E-324 to 1.8E308, or 0), got "
+       "'1e999'"},
+      {"set Check1.Value -1e999",
+       "number out of the range of a Double (magnitude about 4.9E-324 to 1.8E308, or 0), got "
+       "'-1e999'"},
+      {"call Check1.Move 1e-400",
+       "number out of the range of a Double (magnitude about 4.9E-324 to 1.8E308, or 0), got "
+       "'1e-400'"},
+      {"click 2147483648 0", "X out of range (-2147483648 to 2147483647), got '2147483648'"},
+      {"press 0 -2147483649", "Y out of range (-2147483648 to 2147483647), got '-2147483649'"},
+      {"add CheckBox Check2 1 2 3 99999999999",
+       "HEIGHT out of range (-2147483648 to 2147483647), got '99999999999'"},
+      {"wait 9223372036854775808",
+       "milliseconds out of range (0 to 9223372036854775807), got '9223372036854775808'"},
+      {"wait -9223372036854775809",
+       "expected a number of milliseconds (0 or more), got '-9223372036854775809'"},
+      // Text that is not UTF-8 never enters, not even in a comment.
+      {"set Check1.Caption \"caf\xE9\"", "not valid UTF-8 (byte 0xE9 at column 24)"},
+      {"click 1 2  # caf\xC3", "not valid UTF-8 (byte 0xC3 at column 17)"},
   };
   for (const BadCase& c : cases) {
     try {
@@ -277,6 +306,20 @@ TEST(PlayScriptTest, EveryBadLineIsReportedWithItsNumber) {
                   "call, add, answer, snapshot or save)",
                   "s.play:6: unterminated string (expected a closing \")",
               }));
+  }
+}
+
+TEST(PlayScriptTest, LongValuesAreCutInMessages) {
+  const std::string value(10'000, 'k');
+  try {
+    PlayScript::Parse("set Check1.Value " + value, "t.play");
+    FAIL() << "accepted a bad value";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.messages(),
+              std::vector<std::string>{
+                  "t.play:1: expected a value (an integer, a number, true, false, a quoted "
+                  "string or nothing), got '" +
+                  std::string(80, 'k') + "... (10000 bytes)'"});
   }
 }
 

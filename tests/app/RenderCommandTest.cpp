@@ -120,7 +120,19 @@ TEST_F(RenderCommandTest, BadArgumentsAndFilesFailWithOneLineAndNoOutput) {
       {{"render", form, "-o", out, "--depth", "16"}, 2, "--depth: 16 not in {8,32}"},
       {{"render", form, "-o", out, "--wait", "-1"},
        2,
-       "--wait: Value -1 not in range 0 to 2147483647"},
+       "--wait: expected a number of milliseconds (0 to 2147483647), got -1"},
+      {{"render", form, "-o", out, "--wait", "abc"},
+       2,
+       "--wait: expected a number of milliseconds (0 to 2147483647), got abc"},
+      {{"render", form, "-o", out, "--wait", "2147483648"},
+       2,
+       "--wait: expected a number of milliseconds (0 to 2147483647), got 2147483648"},
+      {{"render", form, "-o", Path("out.jpg")},
+       2,
+       "--output: expected a file name ending in .png, got " + Path("out.jpg")},
+      {{"demo", "-o", Path("out.jpg")},
+       2,
+       "--output: expected a file name ending in .png, got " + Path("out.jpg")},
       {{"render", form, "-o", out, "--screen", "800"},
        2,
        "--screen: expected WxH, e.g. 800x600, got 800"},
@@ -217,7 +229,23 @@ TEST_F(RenderCommandTest, HelpGoesToStandardOutput) {
   CliResult r = RunCli({"render", "--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("--wait"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(default 500)"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
+  // The exit statuses, where a user of play looks for them.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"play", "--help"}}) {
+    CliResult help = RunCli(args);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("3  a play script ran, but some of its commands failed"),
+              std::string::npos)
+        << help.out;
+  }
+}
+
+TEST_F(RenderCommandTest, AnUpperCasePngExtensionIsAPngToo) {
+  CliResult r = RunCli({"render", WriteForm(), "-o", Path("out.PNG")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(platform::ReadPng(Path("out.PNG")).width, 320);
 }
 
 TEST_F(RenderCommandTest, DemoRendersTheBundledForm) {

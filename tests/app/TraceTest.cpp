@@ -35,10 +35,17 @@ TEST(TraceTest, LinesReadAsTheTraceFormatSays) {
       {Trace::ValueLine("Check1.Caption", Variant::String("On")), "Check1.Caption = \"On\""},
       {Trace::ValueLine("Check1.Enabled", Variant::Boolean(false)), "Check1.Enabled = False"},
       {Trace::ValueLine("Label1.FontSize", Variant::Single(8.25f)), "Label1.FontSize = 8.25"},
-      {Trace::ErrorLine(6, "Overflow", "set Check1.MousePointer 70000"),
-       "error 6 Overflow: set Check1.MousePointer 70000"},
+      {Trace::ErrorLine(6, "Overflow", "set Check1.MousePointer 70000", "demo.play:12"),
+       "error 6 Overflow: set Check1.MousePointer 70000 (demo.play:12)"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.line, c.expected);
+}
+
+TEST(TraceTest, AnErrorLineCutsALongCommandAndKeepsItsPlace) {
+  const std::string command = "set Text1.Text \"" + std::string(200, 'x') + "\"";
+  EXPECT_EQ(Trace::ErrorLine(13, "Type mismatch", command, "s.play:3"),
+            "error 13 Type mismatch: set Text1.Text \"" + std::string(64, 'x') +
+                "... (217 bytes) (s.play:3)");
 }
 
 TEST(TraceTest, WritesOneLinePerFactInOrder) {
@@ -47,12 +54,13 @@ TEST(TraceTest, WritesOneLinePerFactInOrder) {
   trace.Event("Form1", "Load", {});
   trace.Focus("Check1");
   trace.Value("Check1.Value", Variant::Integer(1));
-  trace.Error(438, "Object doesn't support this property or method", "get Check1.Nope");
+  trace.Error(438, "Object doesn't support this property or method", "get Check1.Nope", "t.play:4");
   EXPECT_EQ(out.str(),
             "event Form1.Load\n"
             "focus Check1\n"
             "Check1.Value = 1\n"
-            "error 438 Object doesn't support this property or method: get Check1.Nope\n");
+            "error 438 Object doesn't support this property or method: get Check1.Nope "
+            "(t.play:4)\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // screen shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HeightCase{288, 8.25f, 288, 46, 32}, HeightCase{915, 8.25f, 915, 360, 345},
                       // 12 points: 285 twips of caption do not fit below 315
                       HeightCase{255, 12.0f, 255, 30, 0}, HeightCase{314, 12.0f, 314, 60, 0},
-                      HeightCase{315, 12.0f, 315, 60, 30}, HeightCase{400, 12.0f, 400, 102, 42}));
+                      HeightCase{315, 12.0f, 315, 60, 30}, HeightCase{400, 12.0f, 400, 102, 42}),
+    [](const auto& info) {
+      std::string points = ::testing::PrintToString(info.param.font_size);
+      std::replace(points.begin(), points.end(), '.', '_');
+      return std::to_string(info.param.height) + "TwipsAt" + points + "Points";
+    });
 
 TEST_F(CheckTest, ResizingNeverMovesTheBoxOrTheCaptionSideways) {
   CleraCheck& check = Load("Check1", Saved("Label1", {{"Alignment", Variant::Integer(1)}}));

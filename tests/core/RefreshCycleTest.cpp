@@ -2,6 +2,8 @@
 // the capture takes and when the control is off the screen, the error path,
 // the size handed to the capture, the state rules of RefreshIfTransparent and
 // SetTransparent, and design mode.
+#include <string>
+
 #include "CycleProbe.h"
 
 namespace vitrelle::core::cycle_test {
@@ -140,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GrabTest,
                              GrabCase{96, 1688, 263, 113, 18},
                              // 12 twips a pixel: 140.5 -> 140, 141.5 -> 142
                              GrabCase{120, 1686, 18, 140, 2}, GrabCase{120, 1698, 30, 142, 2},
-                             GrabCase{120, 1690, 42, 141, 4}));
+                             GrabCase{120, 1690, 42, 141, 4}),
+                         [](const auto& info) {
+                           const GrabCase& c = info.param;
+                           return std::to_string(c.width_twips) + "x" +
+                                  std::to_string(c.height_twips) + "TwipsAt" +
+                                  std::to_string(c.dpi) + "Dpi";
+                         });
 
 // --- RefreshIfTransparent and SetTransparent -----------------------------------------
 

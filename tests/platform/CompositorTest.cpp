@@ -38,6 +38,8 @@ struct RevealCase {
   Beneath beneath;
 };
 
+void PrintTo(const RevealCase& c, std::ostream* os) { *os << c.name; }
+
 class RevealTest : public CompositorTest, public ::testing::WithParamInterface<RevealCase> {};
 
 TEST_P(RevealTest, HidingAWindowShowsExactlyWhatLiesBeneath) {
@@ -103,6 +105,8 @@ struct DamageCase {
   std::function<void(HWND)> change;
   std::int64_t repainted;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamageTest : public CompositorTest, public ::testing::WithParamInterface<DamageCase> {};
 

@@ -51,6 +51,8 @@ struct LineCase {
   std::function<bool(int, int)> inked;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class LineTest : public DrawTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineTest, CoversItsPixelsAndNotTheEndPoint) {

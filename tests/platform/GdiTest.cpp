@@ -52,6 +52,8 @@ struct BlitCase {
   Size size;
 };
 
+void PrintTo(const BlitCase& c, std::ostream* os) { *os << c.name; }
+
 class BlitTest : public GdiTest, public ::testing::WithParamInterface<BlitCase> {};
 
 TEST_P(BlitTest, CopiesExactlyAndClipsAtBothSurfacesEdges) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "platform/Desktop.h"
 #include "platform/Gdi.h"
@@ -12,6 +13,15 @@
 #include "platform/SystemColors.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
+
+namespace vitrelle::platform {
+
+// How a colour depth reads in failure messages.
+inline void PrintTo(ColorDepth depth, std::ostream* os) {
+  *os << (depth == ColorDepth::k8 ? "8-bit palette" : "32-bit true colour");
+}
+
+}  // namespace vitrelle::platform
 
 namespace vitrelle::testing {
 

@@ -49,6 +49,8 @@ constexpr RoundTripCase kRoundTrips[] = {
     {"tall", 1, 300, true},
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 class PngRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(PngRoundTripTest, DecodingTheEncodingGivesTheSamePixels) {

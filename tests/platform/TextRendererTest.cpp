@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,6 +114,10 @@ constexpr MetricsCase kMetrics[] = {
     {96, 24, 32, 30, 8, 38},
 };
 
+void PrintTo(const MetricsCase& c, std::ostream* os) {
+  *os << c.points << " points at " << c.dpi << " dpi";
+}
+
 class MetricsTest : public ::testing::TestWithParam<MetricsCase> {};
 
 TEST_P(MetricsTest, PinnedFaceHasTheMeasuredMetrics) {
@@ -132,7 +137,11 @@ TEST_P(MetricsTest, PinnedFaceHasTheMeasuredMetrics) {
   EXPECT_LT(m.strike_top, m.ascent) << "strike lies above the baseline";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, MetricsTest, ::testing::ValuesIn(kMetrics));
+INSTANTIATE_TEST_SUITE_P(Dpi, MetricsTest, ::testing::ValuesIn(kMetrics), [](const auto& info) {
+  std::string points = ::testing::PrintToString(info.param.points);
+  std::replace(points.begin(), points.end(), '.', '_');
+  return points + "PointsAt" + std::to_string(info.param.dpi) + "Dpi";
+});
 
 struct PixelSizeCase {
   int dpi;
@@ -320,7 +329,7 @@ TEST(TextRendererFaceTest, FontconfigFindsTheStandInFaces) {
     desc.name = c.name;
     desc.bold = c.bold;
     desc.italic = c.italic;
-    EXPECT_EQ(std::filesystem::path(text.ResolveFace(desc)).filename(), c.file)
+    EXPECT_EQ(std::filesystem::path(text.ResolveFace(desc)).filename().string(), c.file)
         << c.name << (c.bold ? " bold" : "") << (c.italic ? " italic" : "");
   }
 }
@@ -350,7 +359,8 @@ TEST(TextRendererFaceTest, PinningResolvesEveryNameToThePinnedFile) {
   text.UnpinFace();
   FontDesc mono;
   mono.name = "Courier New";
-  EXPECT_EQ(std::filesystem::path(text.ResolveFace(mono)).filename(), "DejaVuSansMono.ttf");
+  EXPECT_EQ(std::filesystem::path(text.ResolveFace(mono)).filename().string(),
+            "DejaVuSansMono.ttf");
 }
 
 TEST(TextRendererFaceTest, PinningAMissingFileThrows) {

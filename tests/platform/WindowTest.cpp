@@ -70,6 +70,8 @@ struct HitCase {
   char all;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
 class HitTest : public WindowTreeTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitTest, FindsTheTopmostWindowThatTakesThePoint) {

@@ -13,6 +13,10 @@ struct Utf8Case {
   std::size_t valid_prefix;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+  *os << c.name << " (" << ::testing::PrintToString(c.text) << ")";
+}
+
 class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Test, FindsTheLongestValidPrefix) {
