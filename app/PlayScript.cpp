@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -484,8 +483,10 @@ PlayScript PlayScript::ReadFile(const std::string& path, const host::InputLimits
   std::string text;
   char chunk[1 << 16];
   while (in && text.size() <= limits.script_bytes) {
-    const std::uint64_t room = limits.script_bytes - text.size() + 1;
-    in.read(chunk, static_cast<std::streamsize>(std::min<std::uint64_t>(sizeof chunk, room)));
+    const std::uint64_t room = limits.script_bytes - text.size();  // then one byte more
+    const std::size_t want =
+        room < sizeof chunk ? static_cast<std::size_t>(room) + 1 : sizeof chunk;
+    in.read(chunk, static_cast<std::streamsize>(want));
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) throw std::runtime_error(fmt::format("{}: cannot read the script", path));
