@@ -23,9 +23,9 @@
 // reported as "FILE:LINE: what was expected there", values quoted in it cut
 // when long. A line must be valid UTF-8. Numbers must fit what they are read
 // into: coordinates, sizes and indexes a 32-bit integer, milliseconds a 64-bit
-// one, a number with a fraction or an exponent a Double; a number outside is
-// refused as out of range rather than changed. A snapshot is written as PNG,
-// so its file name must end in .png.
+// one, a VALUE a Double (an integer VALUE is an Integer or a Long when it
+// fits one); a number outside is refused as out of range rather than changed.
+// A snapshot is written as PNG, so its file name must end in .png.
 //
 // ReadFile reads only a regular file, and at most InputLimits::script_bytes
 // of it; a directory, a device or a larger file is refused before its text is
