@@ -205,6 +205,11 @@ TEST_F(PlayCommandTest, OnlyARegularFileWithinTheLimitIsReadAsAScript) {
   EXPECT_EQ(PlayScript::ReadFile(Write("ten.play", "wait 12345"), limits).commands().size(), 1u);
   EXPECT_THROW(PlayScript::ReadFile(Write("eleven.play", "wait 123456"), limits),
                std::runtime_error);
+  // ...and the command line's --limit sets it.
+  CliResult r = RunCli({"play", WriteForm(), Path("eleven.play"), "--limit", "script_bytes=10"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vitrelle: " + Path("eleven.play") +
+                       ": the script is larger than 10 bytes (the script_bytes limit)\n");
 }
 
 TEST_F(PlayCommandTest, SnapshotAndSaveWriteFiles) {
@@ -294,14 +299,16 @@ TEST_F(PlayCommandTest, AddingIntoAControlThatHoldsNoneIsARunTimeError) {
                               "get Label1.Caption\n"
                               "save " +
                                   saved + "\n")});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 3) << r.err;  // two commands failed while running
   std::vector<std::string> lines = Lines(r.out);
   ASSERT_GE(lines.size(), 3u);
+  const std::string script = Path("add.play");
   EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
             (std::vector<std::string>{
-                "error 5 Clera1 cannot hold controls: add Label Label1 in Clera1 0 0 600 285",
+                "error 5 Clera1 cannot hold controls: add Label Label1 in Clera1 0 0 600 285 (" +
+                    script + ":1)",
                 "Label2.Container.Name = \"Frame1\"",
-                "error 730 Control 'Label1' not found: get Label1.Caption",
+                "error 730 Control 'Label1' not found: get Label1.Caption (" + script + ":4)",
             }));
   CliResult again = RunCli({"render", saved, "-o", Path("saved.png")});
   EXPECT_EQ(again.status, 0) << again.err;
