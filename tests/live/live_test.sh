@@ -142,8 +142,15 @@ jq --arg name "$clear_name" 'del(.form.Controls[] | select(.Name == $name))' "$f
 xdotool mousemove --sync 1 1  # the pointer away from where the window opens
 "$vitrelle" run "$form" --trace "$out/live-trace.txt" >"$out/run.log" 2>&1 &
 run_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$run_pid" | head -n 1) ||
-  fail "no window of vitrelle run appeared"
+# The window once it shows (for up to about 20 s). A search can meet a window
+# that goes away while it looks (BadWindow) and give up: it is tried again.
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --onlyvisible --pid "$run_pid" 2>/dev/null | head -n 1) || true
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no window of vitrelle run appeared"
 eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "win_x=" $4}
                                        /Absolute upper-left Y/ {print "win_y=" $4}')"
 # The form sits 24 pixels into the desktop; its client area lies inside a
