@@ -1,0 +1,37 @@
+// A broken promise that a fuzz target checks for itself: a saved form that
+// does not load again or saves to other bytes, objects left behind after a
+// form has gone, a parsed script that reads differently line by line. The
+// fuzzer turns it into a crash with the message; a test replaying the input
+// fails with it.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/Desktop.h"
+
+namespace vitrelle::fuzz {
+
+class FuzzFault : public std::logic_error {
+ public:
+  explicit FuzzFault(const std::string& what) : std::logic_error(what) {}
+};
+
+// Throws FuzzFault when a desktop holds more or fewer objects than it did
+// before `what` (a step that should give back everything it made).
+inline void ExpectSameCounts(const platform::ObjectCounts& before,
+                             const platform::ObjectCounts& after, std::string_view what) {
+  if (before == after) return;
+  auto text = [](const platform::ObjectCounts& c) {
+    return fmt::format("{} windows, {} DCs, {} bitmaps, {} palettes, {} regions, {} pictures, {} "
+                       "fonts",
+                       c.windows, c.dcs, c.bitmaps, c.palettes, c.regions, c.pictures, c.fonts);
+  };
+  throw FuzzFault(fmt::format("{} leaves objects behind: {} before, {} after", what, text(before),
+                              text(after)));
+}
+
+}  // namespace vitrelle::fuzz
