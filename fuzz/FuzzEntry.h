@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <exception>
 #include <string_view>
-#include <typeinfo>
+
+#include "fuzz/FuzzFault.h"
 
 namespace vitrelle::fuzz {
 
@@ -19,7 +20,7 @@ int RunFuzzInput(const std::uint8_t* data, std::size_t size, Target&& target) {
   try {
     target(std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "==fuzz== uncaught %s: %s\n", typeid(e).name(), e.what());
+    std::fprintf(stderr, "==fuzz== uncaught %s: %s\n", TypeName(e).c_str(), e.what());
     std::abort();
   }
   return 0;

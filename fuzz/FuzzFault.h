@@ -5,11 +5,15 @@
 // fails with it.
 #pragma once
 
+#include <cxxabi.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/Desktop.h"
 
@@ -19,6 +23,14 @@ class FuzzFault : public std::logic_error {
  public:
   explicit FuzzFault(const std::string& what) : std::logic_error(what) {}
 };
+
+// The exception's class as written in C++ (std::out_of_range).
+inline std::string TypeName(const std::exception& e) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+  return status == 0 ? name.get() : typeid(e).name();
+}
 
 // Throws FuzzFault when a desktop holds more or fewer objects than it did
 // before `what` (a step that should give back everything it made).

@@ -9,6 +9,7 @@ packages=(
   libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libpng-dev nlohmann-json3-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  clang-14 libclang-rt-14-dev llvm  # fuzz.sh, sanitize.sh: libFuzzer, sanitizer runtimes, symbolizer
   libsdl2-dev xvfb xdotool imagemagick xdg-utils
 )
 

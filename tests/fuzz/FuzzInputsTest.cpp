@@ -14,10 +14,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "fuzz/FormLoadTarget.h"
+#include "fuzz/FuzzFault.h"
 #include "fuzz/ScriptParseTarget.h"
 #include "fuzz/ScriptRunTarget.h"
 
@@ -73,7 +73,7 @@ void Replay(const std::vector<Input>& inputs, const std::function<Outcome(std::s
         EXPECT_EQ(outcome == accepted, !NamedBad(input));
       }
     } catch (const std::exception& e) {
-      ADD_FAILURE() << "uncaught " << typeid(e).name() << ": " << e.what();
+      ADD_FAILURE() << "uncaught " << TypeName(e) << ": " << e.what();
     }
   }
 }
