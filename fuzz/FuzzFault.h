@@ -38,9 +38,10 @@ inline void ExpectSameCounts(const platform::ObjectCounts& before,
                              const platform::ObjectCounts& after, std::string_view what) {
   if (before == after) return;
   auto text = [](const platform::ObjectCounts& c) {
-    return fmt::format("{} windows, {} DCs, {} bitmaps, {} palettes, {} regions, {} pictures, {} "
-                       "fonts",
-                       c.windows, c.dcs, c.bitmaps, c.palettes, c.regions, c.pictures, c.fonts);
+    return fmt::format(
+        "{} windows, {} DCs, {} bitmaps, {} palettes, {} regions, {} pictures, {} "
+        "fonts",
+        c.windows, c.dcs, c.bitmaps, c.palettes, c.regions, c.pictures, c.fonts);
   };
   throw FuzzFault(fmt::format("{} leaves objects behind: {} before, {} after", what, text(before),
                               text(after)));

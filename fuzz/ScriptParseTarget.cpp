@@ -33,9 +33,9 @@ void CheckRefusal(const app::ScriptError& e, int line_count) {
   for (const std::string& m : e.messages()) {
     int line = MessageLine(m);
     if (line <= previous || line > line_count || m.find('\n') != std::string::npos) {
-      throw FuzzFault(fmt::format(
-          "a refusal names no line after line {} of {}, or takes more than a line: {}", previous,
-          line_count, host::Abbreviate(m)));
+      throw FuzzFault(
+          fmt::format("a refusal names no line after line {} of {}, or takes more than a line: {}",
+                      previous, line_count, host::Abbreviate(m)));
     }
     previous = line;
   }

@@ -61,8 +61,8 @@ bool NamedBad(const Input& input) { return input.path.filename().string().rfind(
 // Runs `target` on each input; `accepted` tells whether the outcome means the
 // input got through to the code behind the reader.
 template <typename Outcome>
-void Replay(const std::vector<Input>& inputs, const std::function<Outcome(std::string_view)>& target,
-            Outcome accepted) {
+void Replay(const std::vector<Input>& inputs,
+            const std::function<Outcome(std::string_view)>& target, Outcome accepted) {
   ASSERT_FALSE(inputs.empty()) << "no seeds found under " << kSource;
   for (const Input& input : inputs) {
     SCOPED_TRACE(input.path.string());
