@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/ControlClasses.h"
 #include "fuzz/FuzzFault.h"
 #include "fuzz/SaveRoundTrip.h"
-#include "host/Application.h"
-#include "host/ControlRegistry.h"
-#include "host/Form.h"
-#include "host/FormFile.h"
-#include "host/FormFileError.h"
-#include "host/FormFileReader.h"
-#include "host/HostError.h"
-#include "host/MessageLoop.h"
+#include "host/files/ControlRegistry.h"
+#include "host/files/FormFile.h"
+#include "host/files/FormFileError.h"
+#include "host/files/FormFileReader.h"
+#include "host/forms/Application.h"
+#include "host/forms/Form.h"
+#include "host/runtime/HostError.h"
+#include "host/runtime/MessageLoop.h"
 #include "platform/Desktop.h"
 #include "platform/Png.h"
 #include "platform/Window.h"
+#include "typelib/LibraryClasses.h"
 
 namespace vitrelle::fuzz {
 namespace {
@@ -68,7 +68,7 @@ FormLoadTarget::Outcome LoadAndShow(std::string_view bytes, platform::Desktop& d
 }  // namespace
 
 FormLoadTarget::Outcome FormLoadTarget::Run(std::string_view bytes) {
-  static const host::ControlRegistry registry = app::MakeControlRegistry();
+  static const host::ControlRegistry registry = typelib::MakeControlRegistry();
   platform::Desktop desktop(ScreenFor(bytes));
   const platform::ObjectCounts fresh = desktop.Counts();
   Outcome outcome = LoadAndShow(bytes, desktop, registry);

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "fuzz/FuzzFault.h"
-#include "host/Application.h"
-#include "host/Form.h"
-#include "host/FormFile.h"
-#include "host/FormFileError.h"
-#include "host/FormFileReader.h"
-#include "host/FormFileWriter.h"
-#include "host/MessageText.h"
+#include "host/files/FormFile.h"
+#include "host/files/FormFileError.h"
+#include "host/files/FormFileReader.h"
+#include "host/files/FormFileWriter.h"
+#include "host/forms/Application.h"
+#include "host/forms/Form.h"
+#include "host/runtime/MessageText.h"
 #include "platform/Desktop.h"
 
 namespace vitrelle::fuzz {

@@ -8,7 +8,7 @@
 
 #include "app/PlayScript.h"
 #include "fuzz/FuzzFault.h"
-#include "host/MessageText.h"
+#include "host/runtime/MessageText.h"
 
 namespace vitrelle::fuzz {
 namespace {

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/HeadlessSession.h"
+#include "app/FormSession.h"
 #include "app/PlayRunner.h"
 #include "app/Trace.h"
 #include "fuzz/SaveRoundTrip.h"
@@ -63,7 +63,7 @@ ScriptRunTarget::Outcome ScriptRunTarget::Run(std::string_view bytes) {
     return Outcome::kRefused;
   }
   {
-    app::HeadlessSession session(form_path_, {}, host::Application::Mode::kRun);
+    app::FormSession session(form_path_, {}, host::Application::Mode::kRun);
     std::ostringstream out;
     app::Trace trace(out);
     app::PlayRunner runner(session, trace);
