@@ -54,9 +54,7 @@ FormLoadTarget::Outcome LoadAndShow(std::string_view bytes, platform::Desktop& d
     app.DoEvents();
     app.loop().AdvanceBy(FormLoadTarget::kRunMs);
     app.DoEvents();
-    platform::Image client = platform::SnapshotClient(form->hWnd());
-    // An empty client area has nothing to encode (a form 0 twips wide loads).
-    if (client.width > 0 && client.height > 0) platform::EncodePng(client);
+    platform::EncodePng(platform::SnapshotClient(form->hWnd()));
   } catch (const host::HostError&) {
     return FormLoadTarget::Outcome::kRunTimeError;
   }
