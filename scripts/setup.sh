@@ -9,6 +9,7 @@ set -euo pipefail
 # One package a line, in alphabetical order, with what needs it.
 packages=(
   build-essential    # g++ and make: the build, and the installed-package test
+  clang-14           # scripts/fuzz.sh, scripts/sanitize.sh: libFuzzer and the sanitizers
   clang-format       # scripts/check-format.sh
   cmake              # the build, CTest, the installed-package test
   fonts-dejavu-core  # the faces the tests pin: DejaVu Sans, Sans Mono, Serif
@@ -17,6 +18,7 @@ packages=(
   imagemagick        # tests/live: import, convert, compare, identify
   jq                 # tests/live: finds the controls in the form file
   libbenchmark-dev   # bench/
+  libclang-rt-14-dev # scripts/fuzz.sh, scripts/sanitize.sh: the fuzzer and sanitizer runtimes
   libcli11-dev       # app/: the command line
   libfmt-dev         # every layer: messages
   libfontconfig-dev  # platform/: font matching
@@ -26,6 +28,7 @@ packages=(
   libpixman-1-dev    # platform/: regions, blits, fills
   libpng-dev         # platform/: PNG
   libsdl2-dev        # app/: the live window
+  llvm               # scripts/fuzz.sh, scripts/sanitize.sh: llvm-symbolizer for readable stacks
   nlohmann-json3-dev # host/: form files
   pkg-config         # the build finds libraries with it; the installed-package test
   valgrind           # tests/platform: text drawing under memcheck

@@ -26,7 +26,10 @@ ControlRef ControlRegistry::Create(std::string_view class_name) const {
   const Entry* e = Find(class_name);
   if (!e) return nullptr;
   ControlRef control = e->factory();
-  if (control) by_type_.try_emplace(std::type_index(typeid(*control)), e->name);
+  if (control) {
+    const Control& made = *control;
+    by_type_.try_emplace(std::type_index(typeid(made)), e->name);
+  }
   return control;
 }
 

@@ -150,6 +150,8 @@ TEST_F(LiveSessionTest, AMessageBoxIsAnsweredByAClickOnItsButton) {
 
 TEST_F(LiveSessionTest, ClosingTheWindowUnloadsTheFormUnlessItCancels) {
   LiveSession& s = Open();
+  // The application lets go of a form it unloads; the test keeps it to look at.
+  platform::Ref<host::Form> form(&s.form());
   int unloads = 0;
   bool cancel = true;
   s.form().Connect("Unload", [&](host::EventArgs& args) {
@@ -173,7 +175,7 @@ TEST_F(LiveSessionTest, ClosingTheWindowUnloadsTheFormUnlessItCancels) {
   EXPECT_EQ(s.Run(), 0);
   EXPECT_FALSE(watchdog.fired());
   EXPECT_EQ(unloads, 2);
-  EXPECT_FALSE(s.form().Loaded());
+  EXPECT_FALSE(form->Loaded());
 }
 
 TEST_F(LiveSessionTest, ClosingUnderAMessageBoxEndsTheRun) {

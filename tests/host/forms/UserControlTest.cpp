@@ -174,7 +174,8 @@ TEST_F(UserControlTest, AmbientReadsTheContainer) {
   StdFontRef other = StdFont::Create({"Arial", 12});
   form().SetFont(other);
   EXPECT_EQ(ambient.Font()->desc(), other->desc());
-  auto* late = dynamic_cast<StdFont*>(ambient.Get("Font").ToObject().get());
+  ObjectRef font = ambient.Get("Font").ToObject();  // a copy: only this reference holds it
+  auto* late = dynamic_cast<StdFont*>(font.get());
   ASSERT_NE(late, nullptr);
   EXPECT_EQ(late->desc(), other->desc());
   EXPECT_EQ(ambient.BackColor(), form().BackColor());

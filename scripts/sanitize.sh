@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UBSan (VITRELLE_SANITIZE; every
+# undefined behaviour is fatal) in its own build folder and runs every test
+# suite there; a leak, a bad memory access or undefined behaviour fails the
+# test that shows it (a leak: except in the live window's test, see below).
+#
+# Usage: bash scripts/sanitize.sh [CTEST ARGS...]
+# Environment: VITRELLE_SANITIZE_BUILD_DIR (default build-sanitize).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+
+build="${VITRELLE_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+jobs="$(nproc)"
+((jobs > 8)) && jobs=8
+# -O1 and line tables only: what the sanitizers need for exact reports with
+# file and line, and a good deal faster to build than -O2 -g. The benchmarks
+# are not run here, so they are not built either.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVITRELLE_SANITIZE=ON -DVITRELLE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$jobs"
+
+symbolizer="$(command -v llvm-symbolizer || true)"
+export ASAN_SYMBOLIZER_PATH="$symbolizer"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd "$build"
+ctest --output-on-failure -j"$jobs" -E '^live_xvfb$' "$@"
+# The live window under Xvfb runs without the leak check: the system libraries
+# behind it (SDL2's D-Bus connection, Mesa's software renderer) keep memory to
+# the end of the process, and their allocations cannot be told apart from ours
+# (they have no frame pointers, and the slow unwinder deadlocks in Mesa's JIT).
+# Bad accesses and undefined behaviour still fail it.
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -R '^live_xvfb$' "$@"
