@@ -39,7 +39,7 @@ std::optional<platform::Size> DesktopFor(const std::string& form_path, int dpi,
 LiveSession::LiveSession(const std::string& form_path, const HeadlessOptions& options) {
   HeadlessOptions o = options;
   if (!o.screen) o.screen = DesktopFor(form_path, o.dpi, o.limits);
-  session_ = std::make_unique<FormSession>(form_path, o, host::Application::Mode::kRun);
+  session_ = std::make_unique<FormSession>(form_path, o, ModeOf(o));
 
   platform::Desktop& desktop = session_->desktop();
   platform::Rect window;
