@@ -48,13 +48,17 @@ LiveSession::LiveSession(const std::string& form_path, const HeadlessOptions& op
   if (window.right + kMargin <= screen.Width() && window.bottom + kMargin <= screen.Height()) {
     form().SetPosition(kMargin * screen.TwipsPerPixel(), kMargin * screen.TwipsPerPixel());
   }
-  desktop.SetClock(std::make_unique<platform::RealClock>());
 
   const std::string& caption = form().Caption();
   backend_ = std::make_unique<LiveBackend>(app(), caption.empty() ? form().Name() : caption);
   backend_->SetCloseHandler([this] { OnClose(); });
   backend_->SetFocusHandler([this](bool gained) { OnFocus(gained); });
   app().loop().SetWaiter([this](std::int64_t timeout_ms) { Wait(timeout_ms); });
+  // The real clock starts once the window is open, right before the form is
+  // shown: a timer the load started (a nested frame's second capture, 50 ms
+  // on) runs after the form is on the screen, as it does headless, however
+  // long the window took to open.
+  desktop.SetClock(std::make_unique<platform::RealClock>());
 }
 
 LiveSession::~LiveSession() {
