@@ -34,6 +34,7 @@ void AddHeadlessOptions(CLI::App& cmd, HeadlessOptions& o, SharedOptions& shared
       ->check(CLI::IsMember({96, 120, 144}));
   cmd.add_option("--depth", o.depth, "colour depth of the screen: 8 (palette) or 32")
       ->check(CLI::IsMember({8, 32}));
+  cmd.add_flag("--design", o.design, "load in design mode (not run, not activated)");
   cmd.add_option("--screen", screen, "screen size in pixels, WxH (default: just the form)")
       ->check([](const std::string& s) {
         return ParseScreenSize(s) ? std::string() : "expected WxH, e.g. 800x600, got " + s;
@@ -104,7 +105,6 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
                    fmt::format("milliseconds of clock to run before the snapshot (default {})",
                                RenderOptions{}.wait_ms))
       ->check(Milliseconds);
-  render_cmd->add_flag("--design", render.design, "load in design mode (not run, not activated)");
   AddHeadlessOptions(*render_cmd, render.headless, render_shared);
 
   PlayOptions play;

@@ -2,8 +2,8 @@
 // place where failures become messages and exit statuses.
 //
 //   vitrelle render FORM -o FILE.png [--wait MS] [--dpi N] [--depth 8|32] [--design] [--screen WxH]
-//   vitrelle play FORM SCRIPT [--dpi N] [--depth 8|32] [--screen WxH]
-//   vitrelle run FORM [--trace FILE] [--dpi N] [--depth 8|32] [--screen WxH]
+//   vitrelle play FORM SCRIPT [--dpi N] [--depth 8|32] [--design] [--screen WxH]
+//   vitrelle run FORM [--trace FILE] [--dpi N] [--depth 8|32] [--design] [--screen WxH]
 //   vitrelle demo [-o FILE.png]
 //
 // Exit status: 0 when everything worked; 1 when a file or a run failed (one

@@ -24,6 +24,11 @@ class Form;
 
 namespace vitrelle::app {
 
+// The mode the options ask for.
+inline host::Application::Mode ModeOf(const HeadlessOptions& options) {
+  return options.design ? host::Application::Mode::kDesign : host::Application::Mode::kRun;
+}
+
 class FormSession {
  public:
   // Throws FormFileError for a bad form file, std::runtime_error when the

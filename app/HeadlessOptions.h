@@ -1,7 +1,10 @@
-// The screen a headless run makes: resolution, colour depth and, optionally,
-// an explicit size (otherwise just large enough for the form with its frame);
-// the bounds on what the run reads (the form file, the script); and the one
-// rule for the names of the pictures a headless run writes.
+// What every command that loads a form shares: the screen it makes
+// (resolution, colour depth and, optionally, an explicit size; otherwise just
+// large enough for the form with its frame), the bounds on what the run reads
+// (the form file, the script), the one rule for the names of the pictures a
+// headless run writes, and the mode the form is loaded in (design
+// mode: drawn, never activated, nothing captured; scripts can still set, get,
+// call, save and snapshot).
 #pragma once
 
 #include <optional>
@@ -18,6 +21,7 @@ struct HeadlessOptions {
   int depth = 32;
   std::optional<platform::Size> screen;
   host::InputLimits limits;
+  bool design = false;
 };
 
 inline constexpr int kMaxScreenSide = 16384;

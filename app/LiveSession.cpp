@@ -39,7 +39,7 @@ std::optional<platform::Size> DesktopFor(const std::string& form_path, int dpi,
 LiveSession::LiveSession(const std::string& form_path, const HeadlessOptions& options) {
   HeadlessOptions o = options;
   if (!o.screen) o.screen = DesktopFor(form_path, o.dpi, o.limits);
-  session_ = std::make_unique<FormSession>(form_path, o, host::Application::Mode::kRun);
+  session_ = std::make_unique<FormSession>(form_path, o, ModeOf(o));
 
   platform::Desktop& desktop = session_->desktop();
   platform::Rect window;
@@ -48,13 +48,17 @@ LiveSession::LiveSession(const std::string& form_path, const HeadlessOptions& op
   if (window.right + kMargin <= screen.Width() && window.bottom + kMargin <= screen.Height()) {
     form().SetPosition(kMargin * screen.TwipsPerPixel(), kMargin * screen.TwipsPerPixel());
   }
-  desktop.SetClock(std::make_unique<platform::RealClock>());
 
   const std::string& caption = form().Caption();
   backend_ = std::make_unique<LiveBackend>(app(), caption.empty() ? form().Name() : caption);
   backend_->SetCloseHandler([this] { OnClose(); });
   backend_->SetFocusHandler([this](bool gained) { OnFocus(gained); });
   app().loop().SetWaiter([this](std::int64_t timeout_ms) { Wait(timeout_ms); });
+  // The real clock starts once the window is open, right before the form is
+  // shown: a timer the load started (a nested frame's second capture, 50 ms
+  // on) runs after the form is on the screen, as it does headless, however
+  // long the window took to open.
+  desktop.SetClock(std::make_unique<platform::RealClock>());
 }
 
 LiveSession::~LiveSession() {

@@ -1,7 +1,8 @@
 // A live run of one form: its FormSession, on a
 // desktop as large as the form's window plus a margin on every side (the
-// form at the margin), then the desktop's clock made the real one and the
-// desktop shown in a live window.
+// form at the margin), then the desktop shown in a live window and, once the
+// window is open, the desktop's clock made the real one (so that timers the
+// load started count from when the form can be shown, not from the load).
 //
 // The message loop's waiter presents what was repainted, then blocks in the
 // window's event wait until input comes or the next timer is due; so modal

@@ -1,6 +1,7 @@
 // vitrelle play: runs a form headless under a play script and prints the
 // trace. The script is parsed whole before anything runs; then the form is
-// loaded, shown and activated at clock 0, and each command runs in turn,
+// loaded, shown and activated at clock 0 (in design mode, with --design:
+// shown, never activated), and each command runs in turn,
 // followed by the handling of pending messages. A command that fails prints
 // its error line and the script goes on; Run returns how many failed.
 #pragma once

@@ -7,9 +7,7 @@
 namespace vitrelle::app {
 
 void RenderCommand::Run(const RenderOptions& options) {
-  FormSession session(
-      options.form_path, options.headless,
-      options.design ? host::Application::Mode::kDesign : host::Application::Mode::kRun);
+  FormSession session(options.form_path, options.headless, ModeOf(options.headless));
   session.Start();
   session.app().loop().AdvanceBy(options.wait_ms);
   session.app().DoEvents();

@@ -14,7 +14,6 @@ struct RenderOptions {
   std::string form_path;
   std::string output_path;
   int wait_ms = 500;
-  bool design = false;
   HeadlessOptions headless;
 };
 

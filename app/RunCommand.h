@@ -1,6 +1,7 @@
 // vitrelle run: runs a form live, in a window of the desktop the user sees,
 // with the real mouse, keyboard and clock, until the window is closed or no
-// form is shown any more.
+// form is shown any more. With --design the form is loaded in design mode:
+// drawn, never activated, nothing captured.
 //
 // Without a display (neither DISPLAY nor WAYLAND_DISPLAY set, or SDL's video
 // will not start), or in a build without SDL2, it fails with one line. With a

@@ -4,7 +4,6 @@
 #include "core/ClassIds.h"
 #include "core/HelpStrings.h"
 #include "core/PublishedInterface.h"
-#include "host/forms/Ambient.h"
 
 namespace vitrelle::check {
 
@@ -23,9 +22,7 @@ struct OwnRows {
       Saved("Value", Variant::Integer(0)).WrittenAs("value"));
   core::PropertyRow caption = core::Property<CleraCheck>(
       "Caption", host::StringType(), &CleraCheck::Caption, &CleraCheck::SetCaption,
-      Saved("Caption",
-            [](core::CleraControl& c) { return Variant::String(c.Ambient().DisplayName()); }),
-      host::kFlagNone, core::help::kCaption);
+      Saved("Caption", Saved::AmbientDisplayName()), host::kFlagNone, core::help::kCaption);
   core::PropertyRow alignment = core::Property<CleraCheck>(
       "Alignment", host::EnumType("AlignConstants"), &CleraCheck::Alignment,
       &CleraCheck::SetAlignment, Saved("Alignment", Variant::Long(0)), host::kFlagNone,

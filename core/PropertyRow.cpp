@@ -1,5 +1,8 @@
 #include "core/PropertyRow.h"
 
+#include "core/CleraControl.h"
+#include "host/forms/Ambient.h"
+
 namespace vitrelle::core {
 
 Saved::Saved(std::string key, host::Variant default_value)
@@ -9,6 +12,10 @@ Saved::Saved(std::string key, host::Variant default_value)
 
 Saved::Saved(std::string key, Default default_value)
     : read_key_(key), write_key_(std::move(key)), default_(std::move(default_value)) {}
+
+Saved::Default Saved::AmbientDisplayName() {
+  return [](CleraControl& c) { return host::Variant::String(c.Ambient().DisplayName()); };
+}
 
 Saved Saved::WrittenAs(std::string write_key) && {
   write_key_ = std::move(write_key);

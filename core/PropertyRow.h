@@ -43,6 +43,9 @@ class Saved {
   // A default computed when the property is read or saved (the ambient
   // display name, the ambient font).
   Saved(std::string key, Default default_value);
+  // The default a caption is saved with: the ambient display name (the name
+  // the host gave the instance).
+  static Default AmbientDisplayName();
 
   // The key the property is written under when it differs from the one it
   // is read from (the bag matches keys without regard to case).

@@ -5,15 +5,19 @@
 #include "check/CleraCheck.h"
 #include "check/Registration.h"
 #include "core/ClassIds.h"
+#include "frame/CleraFrame.h"
+#include "frame/Registration.h"
 #include "host/controls/IntrinsicControls.h"
 
 namespace vitrelle::typelib {
 
 namespace {
 
-constexpr std::array<LibraryClass, 1> kClasses{{
+constexpr std::array<LibraryClass, 2> kClasses{{
     {check::kProgId, &core::kClsidCleraCheck, &check::CleraCheck::PublishedMembers,
      &check::RegisterCleraCheck},
+    {frame::kProgId, &core::kClsidCleraFrame, &frame::CleraFrame::PublishedMembers,
+     &frame::RegisterCleraFrame},
 }};
 
 }  // namespace

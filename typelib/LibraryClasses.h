@@ -2,7 +2,7 @@
 // published type description use. Each entry names a control class by its
 // programmatic name, its class identifier and its published members, and
 // registers it with a control registry (so that form files and the run-time
-// `add` can make it). CleraFrame, CleraRadio and CleraSlider join the list
+// `add` can make it). CleraRadio and CleraSlider join the list
 // as they come; the order is the order they are registered and published in.
 #pragma once
 

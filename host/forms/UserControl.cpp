@@ -10,6 +10,7 @@
 
 #include "host/forms/Ambient.h"
 #include "host/forms/Application.h"
+#include "host/forms/ControlCollection.h"
 #include "host/forms/Extender.h"
 #include "host/forms/Form.h"
 #include "host/runtime/HostError.h"
@@ -46,9 +47,15 @@ bool ValidPointer(std::int16_t v) { return (v >= 0 && v <= 15) || v == 99; }
 
 UserControl::UserControl()
     : font_(StdFont::Create()),
-      ambient_(platform::Ref<host::Ambient>::Adopt(new host::Ambient(*this))) {}
+      ambient_(platform::Ref<host::Ambient>::Adopt(new host::Ambient(*this))),
+      controls_(platform::Ref<ControlCollection>::Adopt(new ControlCollection(*this))) {}
 
-UserControl::~UserControl() { ambient_->Detach(); }
+UserControl::~UserControl() {
+  ambient_->Detach();
+  controls_->Detach();
+}
+
+platform::Ref<ControlCollection> UserControl::Controls() const { return controls_; }
 
 // --- surface properties ------------------------------------------------------
 

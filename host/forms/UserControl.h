@@ -39,6 +39,7 @@
 namespace vitrelle::host {
 
 class Ambient;
+class ControlCollection;
 class Extender;
 class PropertyBag;
 class StdFont;
@@ -87,6 +88,9 @@ class UserControl : public Control, public Container {
                 ScaleUnit to = ScaleUnit::kPixels) const;
   // The form (the Parent the control sees).
   Form* Parent() const { return Control::FormOf(); }
+  // The form's controls placed on the surface (ControlCollection.h); the same
+  // object on every read.
+  platform::Ref<ControlCollection> Controls() const;
 
   // --- drawing -------------------------------------------------------------
   // A line in twips of the surface (end point excluded, one pixel wide).
@@ -187,6 +191,7 @@ class UserControl : public Control, public Container {
   std::vector<LineSegment> lines_;
   std::vector<std::string> changes_;
   platform::Ref<host::Ambient> ambient_;
+  platform::Ref<ControlCollection> controls_;
   host::Extender* extender_ = nullptr;  // owned by whoever holds it; clears this when it goes
   platform::HDC paint_dc_ = 0;
 };

@@ -14,13 +14,6 @@
 namespace vitrelle::app::testing {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The lines from the first one equal to `from` to the first one equal to
 // `to` after it, both included; empty when either is missing.
 std::vector<std::string> Between(const std::vector<std::string>& lines, const std::string& from,

@@ -1,6 +1,7 @@
 // What the command-line tests share: a scratch directory of their own, the
-// command line run in-process with its output captured, and a small form file
-// with a background picture whose pixels the tests know.
+// command line run in-process with its output captured (and cut into
+// lines), and a small form file with a background picture whose pixels the
+// tests know.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,6 +37,14 @@ inline CliResult RunCli(std::vector<std::string> args) {
   r.out = out.str();
   r.err = err.str();
   return r;
+}
+
+// The lines of a trace or an error stream.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 // 100 x 80 pixels: red rising to the right, green rising downwards, blue 77.

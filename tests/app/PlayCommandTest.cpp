@@ -18,13 +18,6 @@
 namespace vitrelle::app::testing {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class PlayCommandTest : public CliTest {
  protected:
   CliResult Play(const std::string& script) {
@@ -312,6 +305,24 @@ TEST_F(PlayCommandTest, AddingIntoAControlThatHoldsNoneIsARunTimeError) {
             }));
   CliResult again = RunCli({"render", saved, "-o", Path("saved.png")});
   EXPECT_EQ(again.status, 0) << again.err;
+}
+
+TEST_F(PlayCommandTest, DesignModeLoadsTheFormWithoutRunningIt) {
+  // No Load, no Activate, no focus, also when the script asks for an
+  // activation; late binding and events work as in run mode.
+  CliResult r = RunCli({"play", WriteForm(),
+                        Write("script.play",
+                              "activate\n"
+                              "get Check1.Value\n"
+                              "set Check1.Value 1\n"
+                              "get Check1.Value\n"),
+                        "--design"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
+                              "Check1.Value = 0",
+                              "event Check1.Click",
+                              "Check1.Value = 1",
+                          }));
 }
 
 TEST_F(PlayCommandTest, TheBundledDemoScriptPlaysWithoutErrors) {

@@ -3,16 +3,14 @@
 // saved keys' quirks make: the lower-case "value", any non-zero value, and a
 // missing FontSize.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CheckFixture.h"
+#include "SavedFiles.h"
 #include "host/controls/CheckBox.h"
 #include "host/controls/Label.h"
 #include "host/files/ControlRegistry.h"
@@ -26,31 +24,10 @@ namespace {
 
 using host::Variant;
 
-std::vector<std::string> Keys(const host::PropertyBag& bag) {
-  std::vector<std::string> keys;
-  for (const auto& [key, value] : bag.entries()) keys.push_back(key);
-  return keys;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class PersistenceTest : public CheckTest {
+class PersistenceTest : public CheckTest, public ScratchDir {
  protected:
-  PersistenceTest()
-      : dir_(std::filesystem::path(::testing::TempDir()) /
-             ("check-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::create_directories(dir_);
-  }
-  ~PersistenceTest() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  PersistenceTest() : ScratchDir("check") {}
 
-  std::filesystem::path dir_;
   host::ControlRegistry registry_ = typelib::MakeControlRegistry();
 };
 

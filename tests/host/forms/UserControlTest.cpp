@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/forms/Ambient.h"
+#include "host/forms/ControlCollection.h"
 #include "host/forms/Extender.h"
 #include "host/forms/UserControl.h"
 #include "host/runtime/HostError.h"
@@ -218,6 +219,46 @@ TEST_F(UserControlTest, RefusedSurfaceValuesRaise380AndKeepTheOldValue) {
   }
   u.SetMousePointer(99);  // custom is a pointer value too
   EXPECT_EQ(u.MousePointer(), 99);
+}
+
+TEST_F(UserControlTest, ControlsListsTheFormsControlsPlacedOnTheSurface) {
+  ProbeUserControlOptions options;
+  options.holds_controls = true;
+  ConstituentOptions part;
+  part.name = "Part";
+  options.constituents.push_back(part);
+  ProbeUserControl& u = AddU(options);
+  form().AddControl(Probe::Make("A", 0, 0, 300, 300), &u);
+  auto inner = ProbeUserControl::Make("Inner", log(), options);
+  form().AddControl(inner, &u);
+  form().AddControl(Probe::Make("Beside", 0, 0, 300, 300));
+
+  platform::Ref<ControlCollection> read = u.Controls();
+  Object& controls = *read;
+  EXPECT_EQ(read.get(), u.Controls().get()) << "one object";
+  // The constituent and the control beside it are not listed; a user control
+  // is listed by its extender, as the form lists it.
+  EXPECT_EQ(controls.Get("Count").ToLong(), 2);
+  EXPECT_EQ(controls.Call("Item", {Variant::Long(0)}).ToObject().get(), form().FindControl("A"));
+  EXPECT_EQ(controls.CallById(DISPID_VALUE, {Variant::Integer(1)}).ToObject().get(),
+            inner->Extender().get());
+  EXPECT_EQ(controls.Call("Item", {Variant::String("inner")}).ToObject().get(),
+            inner->Extender().get());
+  for (const Variant& missing : {Variant::Long(2), Variant::Long(-1), Variant::String("Beside")}) {
+    SCOPED_TRACE(missing.ToTrace());
+    try {
+      controls.Call("Item", {missing});
+      ADD_FAILURE() << "no error";
+    } catch (const HostError& e) {
+      EXPECT_EQ(e.Number(), kErrSubscriptOutOfRange);
+    }
+  }
+
+  // A live view: a control placed later is listed, one removed is not.
+  form().AddControl(Probe::Make("B", 0, 0, 300, 300), &u);
+  form().RemoveControl(*Form::ControlOf(form().FindControl("A")));
+  EXPECT_EQ(controls.Get("Count").ToLong(), 2);
+  EXPECT_EQ(controls.Call("Item", {Variant::Long(1)}).ToObject().get(), form().FindControl("B"));
 }
 
 TEST(UserControlScaleTest, ConvertsBetweenUnitsAtTheScreensResolution) {
