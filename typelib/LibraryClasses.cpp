@@ -6,14 +6,18 @@
 #include "check/Registration.h"
 #include "core/ClassIds.h"
 #include "host/controls/IntrinsicControls.h"
+#include "slider/CleraSlider.h"
+#include "slider/Registration.h"
 
 namespace vitrelle::typelib {
 
 namespace {
 
-constexpr std::array<LibraryClass, 1> kClasses{{
+constexpr std::array<LibraryClass, 2> kClasses{{
     {check::kProgId, &core::kClsidCleraCheck, &check::CleraCheck::PublishedMembers,
      &check::RegisterCleraCheck},
+    {slider::kProgId, &core::kClsidCleraSlider, &slider::CleraSlider::PublishedMembers,
+     &slider::RegisterCleraSlider},
 }};
 
 }  // namespace
