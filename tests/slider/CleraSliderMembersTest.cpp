@@ -115,7 +115,9 @@ TEST_F(SliderTest, TheEventsComeInPublishedOrderWithTheirArguments) {
     for (const host::Param& p : events[i].params) {
       params.push_back(p.name);
       EXPECT_EQ(p.by_ref, expected[i].by_ref) << p.name;
-      if (p.name == "SliderValue") EXPECT_EQ(p.type.var, VarType::kLong);
+      if (p.name == "SliderValue") {
+        EXPECT_EQ(p.type.var, VarType::kLong);
+      }
     }
     EXPECT_EQ(params, expected[i].params);
   }

@@ -40,31 +40,7 @@ struct PixelCase {
 
 void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
 
-class PixelTest : public SliderTest, public ::testing::WithParamInterface<PixelCase> {
- protected:
-  // The parts of the slider that are not its background, in form pixels:
-  // the groove, the thumb, the focus cue's rows and columns, the border.
-  std::vector<Rect> Parts(const CleraSlider& s) {
-    const Rect area = RectOnForm(s);
-    const int track_end = area.left + s.TrackEnd() / 15;
-    std::vector<Rect> parts{{area.left + 6, area.top + 7, track_end, area.top + 12},
-                            RectOnForm(*s.Picture1())};
-    const int x1 = area.left + 2, x2 = area.left + (s.Width() - 45) / 15;
-    const int y1 = area.top + 2, y2 = area.top + 16;
-    parts.push_back({x1, y1, x2 + 1, y1 + 1});
-    parts.push_back({x1, y2, x2 + 1, y2 + 1});
-    parts.push_back({x1, y1, x1 + 1, y2 + 1});
-    parts.push_back({x2, y1, x2 + 1, y2 + 1});
-    if (s.BorderStyle() != core::kBorderNone) {
-      // Two pixels round the edge (the slanted lines drop by one on the way).
-      parts.push_back({area.left, area.top, area.right, area.top + 2});
-      parts.push_back({area.left, area.bottom - 2, area.right, area.bottom});
-      parts.push_back({area.left, area.top, area.left + 2, area.bottom});
-      parts.push_back({area.right - 2, area.top, area.right, area.bottom});
-    }
-    return parts;
-  }
-};
+class PixelTest : public SliderTest, public ::testing::WithParamInterface<PixelCase> {};
 
 TEST_P(PixelTest, OutsideItsPartsTheSliderShowsThePictureOrItsColour) {
   const PixelCase& c = GetParam();
@@ -81,7 +57,7 @@ TEST_P(PixelTest, OutsideItsPartsTheSliderShowsThePictureOrItsColour) {
   }
 
   const Rect area = RectOnForm(s);
-  const std::vector<Rect> parts = Parts(s);
+  const std::vector<Rect> parts = SliderParts(s, area);
   const COLORREF colour = c.back_color ? form().ResolveColor(*c.back_color) : kBlack;
   int wrong = 0;
   for (int y = area.top; y < area.bottom; ++y) {

@@ -66,6 +66,31 @@ inline host::PropertyBag Bag(const Entries& entries = {}) {
 
 inline host::Variant Long(std::int32_t v) { return host::Variant::Long(v); }
 
+// The parts of a slider shown at `area` (form pixels) that are not its
+// background: the groove, the thumb, the focus cue's rows and columns, and,
+// when shown, two pixels round the edge for the border (its slanted lines
+// drop by one on the way).
+inline std::vector<platform::Rect> SliderParts(const CleraSlider& s, const platform::Rect& area) {
+  const platform::Rect thumb = s.Picture1()->PixelRect();
+  std::vector<platform::Rect> parts{
+      {area.left + 6, area.top + 7, area.left + s.TrackEnd() / 15, area.top + 12},
+      platform::Rect::FromXYWH(area.left + thumb.left, area.top + thumb.top, thumb.Width(),
+                               thumb.Height())};
+  const int x1 = area.left + 2, x2 = area.left + (s.Width() - 45) / 15;
+  const int y1 = area.top + 2, y2 = area.top + 16;
+  parts.push_back({x1, y1, x2 + 1, y1 + 1});
+  parts.push_back({x1, y2, x2 + 1, y2 + 1});
+  parts.push_back({x1, y1, x1 + 1, y2 + 1});
+  parts.push_back({x2, y1, x2 + 1, y2 + 1});
+  if (s.BorderStyle() != core::kBorderNone) {
+    parts.push_back({area.left, area.top, area.right, area.top + 2});
+    parts.push_back({area.left, area.bottom - 2, area.right, area.bottom});
+    parts.push_back({area.left, area.top, area.left + 2, area.bottom});
+    parts.push_back({area.right - 2, area.top, area.right, area.bottom});
+  }
+  return parts;
+}
+
 class SliderFixture : public HostFixture {
  public:
   explicit SliderFixture(const HostOptions& options = Hidden())
