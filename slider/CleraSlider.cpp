@@ -120,31 +120,25 @@ void CleraSlider::SetValue(std::int32_t value) {
 }
 
 void CleraSlider::SetMax(std::int32_t max) {
-  if (max < min_) {
-    RefuseRange(kMaxBelowMin);
-    return;
-  }
-  max_ = max;
-  RecalcScale();
-  PositionThumb();
-  PropertyChanged("Max");
+  SetLimit(max_, max, max < min_ ? kMaxBelowMin : nullptr, "Max");
 }
 
 void CleraSlider::SetMin(std::int32_t min) {
-  if (min > max_) {
-    RefuseRange(kMinAboveMax);
-    return;
-  }
-  min_ = min;
-  RecalcScale();
-  PositionThumb();
-  PropertyChanged("Min");
+  SetLimit(min_, min, min > max_ ? kMinAboveMax : nullptr, "Min");
 }
 
-void CleraSlider::RefuseRange(std::string_view text) {
-  host::Form* form = Parent();
-  if (!form) host::Raise(host::kErrInvalidProcedureCall, "The control is not sited");
-  form->App().MsgBox(std::string(text), kMessageBoxCritical, kMessageTitle);
+void CleraSlider::SetLimit(std::int32_t& limit, std::int32_t value, const char* refusal,
+                           std::string_view property) {
+  if (refusal) {
+    host::Form* form = Parent();
+    if (!form) host::Raise(host::kErrInvalidProcedureCall, "The control is not sited");
+    form->App().MsgBox(refusal, kMessageBoxCritical, kMessageTitle);
+    return;
+  }
+  limit = value;
+  RecalcScale();
+  PositionThumb();
+  PropertyChanged(property);
 }
 
 void CleraSlider::SetSmallChange(std::int32_t step) {

@@ -151,8 +151,10 @@ class CleraSlider : public core::CleraControl {
   void SetThumbLeft(float left);
   // The thumb's fill: SliderColor while enabled, grey while disabled.
   void PaintThumb();
-  // Shows the message box that refuses a Max or Min write.
-  void RefuseRange(std::string_view text);
+  // A Max or Min write: with a refusal, the message box and nothing else;
+  // otherwise the limit stored, the scale and the thumb, the notification.
+  void SetLimit(std::int32_t& limit, std::int32_t value, const char* refusal,
+                std::string_view property);
   void RaiseValueEvent(std::string_view event);
   void HandleKeyDown(std::int16_t key_code);
   // A keyboard step through the Value write, then Scroll.

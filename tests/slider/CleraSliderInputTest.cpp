@@ -305,8 +305,13 @@ class ArrowFocusTest : public SliderTest {
     box->SetTabIndex(tab_index);
     return *box;
   }
-  // The control as the form's code sees it.
-  std::string FocusedName() {
+  // The name of the control the arrow moves the focus to, from the slider
+  // with the tab index given.
+  std::string Arrow(CleraSlider& s, int tab_index, std::int16_t key) {
+    s.SetTabIndex(tab_index);
+    s.SetFocus();
+    DoEvents();
+    Key(key);
     host::Control* c = Focused();
     return c ? c->Name() : "";
   }
@@ -318,33 +323,20 @@ TEST_F(ArrowFocusTest, DownAndUpWalkTheTabOrderOfTheFormRoundAndRound) {
   AddText("Text3", 3).SetTabStop(false);
   AddText("Text0", 0);
   AddText("Text5", 5);
-  s.SetTabIndex(2);
   ShowForm();
-  s.SetFocus();
-  DoEvents();
-  Key(host::vk::kDown);
-  EXPECT_EQ(FocusedName(), "Text3");
-  s.SetFocus();
-  Key(host::vk::kUp);
-  EXPECT_EQ(FocusedName(), "Text0");
+  EXPECT_EQ(Arrow(s, 2, host::vk::kDown), "Text3");
+  EXPECT_EQ(Arrow(s, 2, host::vk::kUp), "Text0");
   // From the highest, Down wraps round to the lowest; from the lowest, Up to
   // the highest.
-  s.SetTabIndex(9);
-  s.SetFocus();
-  Key(host::vk::kDown);
-  EXPECT_EQ(FocusedName(), "Text0");
-  s.SetTabIndex(0);
+  EXPECT_EQ(Arrow(s, 9, host::vk::kDown), "Text0");
   form().FindControl("Text0")->Set("TabIndex", Long(1));
-  s.SetFocus();
-  Key(host::vk::kUp);
-  EXPECT_EQ(FocusedName(), "Text5");
+  EXPECT_EQ(Arrow(s, 0, host::vk::kUp), "Text5");
   // Each arrow still raised KeyDown.
   EXPECT_EQ(Events("Slider1.KeyDown").size(), 4u);
 }
 
 TEST_F(ArrowFocusTest, OnlyControlsOfTheSameContainerAndNotTheSlidersArrayAreChosen) {
-  auto* frame_ref = new host::Frame();
-  auto frame = platform::Ref<host::Frame>::Adopt(frame_ref);
+  auto frame = platform::Ref<host::Frame>::Adopt(new host::Frame());
   frame->SetName("Frame1");
   form().AddControl(frame);
   frame->Move(120, 120, 3600, 3000);
@@ -353,35 +345,22 @@ TEST_F(ArrowFocusTest, OnlyControlsOfTheSameContainerAndNotTheSlidersArrayAreCho
   s.SetIndex(0);
   CleraSlider& twin = Load("sld", Bag(), {240, 720, 1680, 285}, frame.get());
   twin.SetIndex(1);
-  s.SetTabIndex(4);
   twin.SetTabIndex(5);  // next in tab order, but the slider's own array
   AddText("Outside", 6);
   AddText("Inside7", 7, frame.get());
   AddText("Inside2", 2, frame.get());
   ShowForm();
-
-  s.SetFocus();
-  Key(host::vk::kDown);
-  EXPECT_EQ(FocusedName(), "Inside7");
-  s.SetFocus();
-  Key(host::vk::kUp);
-  EXPECT_EQ(FocusedName(), "Inside2");
+  EXPECT_EQ(Arrow(s, 4, host::vk::kDown), "Inside7");
+  EXPECT_EQ(Arrow(s, 4, host::vk::kUp), "Inside2");
   // From the highest in the frame, Down wraps to the lowest in the frame.
-  s.SetTabIndex(8);
-  s.SetFocus();
-  Key(host::vk::kDown);
-  EXPECT_EQ(FocusedName(), "Inside2");
+  EXPECT_EQ(Arrow(s, 8, host::vk::kDown), "Inside2");
 }
 
 TEST_F(ArrowFocusTest, AControlThatCannotTakeTheFocusLeavesItWhereItIs) {
   CleraSlider& s = Load("Slider1");
-  s.SetTabIndex(0);
-  host::Control& next = AddText("Text1", 1);
-  next.SetEnabled(false);
+  AddText("Text1", 1).SetEnabled(false);
   ShowForm();
-  s.SetFocus();
-  Key(host::vk::kDown);
-  EXPECT_EQ(Focused(), &s);
+  EXPECT_EQ(Arrow(s, 0, host::vk::kDown), "Slider1");
 }
 
 TEST(SliderDesignTest, ArrowsMoveNoFocusInDesignMode) {

@@ -22,6 +22,17 @@ std::vector<std::string> Keys(const host::PropertyBag& bag) {
   return keys;
 }
 
+// The saved properties as the form's code reads them.
+const std::vector<const char*> kSavedProperties{
+    "BackStyle", "Enabled", "BackColor",   "SliderColor", "BorderStyle", "Value",
+    "Max",       "Min",     "SmallChange", "LargeChange", "SliderShape", "MousePointer"};
+
+void ExpectSameProperties(CleraSlider& a, CleraSlider& b) {
+  for (const char* p : kSavedProperties) {
+    EXPECT_TRUE(Ext(a).Get(p) == Ext(b).Get(p)) << p;
+  }
+}
+
 // Every property away from its default, in an order of its own.
 const Entries kEverything{
     {"MousePointer", Variant::Integer(2)},
@@ -53,11 +64,7 @@ TEST_F(SliderTest, SavesEveryKeyInItsOrderAndLoadsItBack) {
   EXPECT_EQ(saved.ReadProperty("SliderColor").ToLong(), 0x00FF00);
 
   CleraSlider& back = Load("Slider2", saved, {240, 960, 1680, 285});
-  for (const char* p :
-       {"BackStyle", "Enabled", "BackColor", "SliderColor", "BorderStyle", "Value", "Max", "Min",
-        "SmallChange", "LargeChange", "SliderShape", "MousePointer"}) {
-    EXPECT_TRUE(Ext(back).Get(p) == Ext(s).Get(p)) << p;
-  }
+  ExpectSameProperties(back, s);
   EXPECT_EQ(back.Picture1()->ShapeKind(), host::Shape::kOval);
   EXPECT_EQ(back.Picture1()->FillColor(), 0x808080u);  // disabled
   EXPECT_TRUE(back.LineTop()->Visible());
@@ -70,11 +77,7 @@ TEST_F(SliderTest, ANewSliderSavesNothingAndAnEmptyBagLoadsTheDefaults) {
   EXPECT_TRUE(saved.entries().empty());
 
   CleraSlider& loaded = Load("Slider2", Bag(), {240, 960, 1680, 285});
-  for (const char* p :
-       {"BackStyle", "Enabled", "BackColor", "SliderColor", "BorderStyle", "Value", "Max", "Min",
-        "SmallChange", "LargeChange", "SliderShape", "MousePointer"}) {
-    EXPECT_TRUE(Ext(loaded).Get(p) == Ext(fresh).Get(p)) << p;
-  }
+  ExpectSameProperties(loaded, fresh);
   EXPECT_FALSE(Ext(loaded).Get("MouseIcon").ToObject());
 }
 
