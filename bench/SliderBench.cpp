@@ -10,6 +10,10 @@
 //                   for each, against memcpy of the thumb's old and new
 //                   pixels (ratio), and the transparent slider's time against
 //                   the opaque one's (clear_vs_opaque).
+//                   The slider that has the focus shows its cue, whose dashes
+//                   are lines the surface keeps and draws again in every
+//                   paint, whatever the area repainted: on this 560-pixel
+//                   slider they are most of a move's time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
