@@ -28,11 +28,22 @@ auto Try(Read&& read) -> std::optional<decltype(read())> {
   }
 }
 
-// Where the walker sits: its container by kind and name.
+// Where the walker sits: its container by kind and name (not on a form, and
+// no name, when the container cannot be read).
 struct Home {
   bool on_form = false;
   std::string container_name;
 };
+
+Home HomeOf(host::Object& self) {
+  Home home;
+  const host::ObjectRef container =
+      Try([&] { return self.Get("Container").ToObject(); }).value_or(nullptr);
+  if (!container) return home;
+  home.on_form = container->IsA("Form");
+  home.container_name = Try([&] { return container->Get("Name").ToString(); }).value_or("");
+  return home;
+}
 
 bool SameContainer(host::Object& control, const Home& home) {
   const std::optional<bool> same = Try([&] {
@@ -61,14 +72,7 @@ void FocusTabNeighbour(host::UserControl& control, TabDirection direction) {
   if (!form) return;
   const host::ExtenderRef self = control.Extender();
 
-  Home home;
-  Try([&] {
-    const host::ObjectRef container = self->Get("Container").ToObject();
-    if (!container) return 0;
-    home.on_form = container->IsA("Form");
-    home.container_name = container->Get("Name").ToString();
-    return 0;
-  });
+  const Home home = HomeOf(*self);
   const std::string own_name = Try([&] { return self->Get("Name").ToString(); }).value_or("");
   const std::int32_t own_tab = Try([&] { return self->Get("TabIndex").ToLong(); }).value_or(0);
 
