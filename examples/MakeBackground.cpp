@@ -2,7 +2,7 @@
 // data, ready to go into a form file's { "Picture": { "Format": "png",
 // "Data": ... } }.
 //
-//   make_background [WIDTH HEIGHT] > background.b64     (400 x 280 by default,
+//   make_background [WIDTH HEIGHT] > background.b64     (400 x 336 by default,
 //                                                        the demo form's client area)
 #include <cstdlib>
 #include <iostream>
@@ -12,8 +12,8 @@
 #include "platform/Png.h"
 
 int main(int argc, char** argv) {
-  const int width = argc == 3 ? std::atoi(argv[1]) : 400;
-  const int height = argc == 3 ? std::atoi(argv[2]) : 280;
+  const int width = argc == 3 ? std::atoi(argv[1]) : vitrelle::examples::kDemoWidth;
+  const int height = argc == 3 ? std::atoi(argv[2]) : vitrelle::examples::kDemoHeight;
   if (width <= 0 || height <= 0) {
     std::cerr << "make_background: expected WIDTH HEIGHT, both positive\n";
     return 2;

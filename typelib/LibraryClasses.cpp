@@ -8,16 +8,20 @@
 #include "frame/CleraFrame.h"
 #include "frame/Registration.h"
 #include "host/controls/IntrinsicControls.h"
+#include "slider/CleraSlider.h"
+#include "slider/Registration.h"
 
 namespace vitrelle::typelib {
 
 namespace {
 
-constexpr std::array<LibraryClass, 2> kClasses{{
+constexpr std::array<LibraryClass, 3> kClasses{{
     {check::kProgId, &core::kClsidCleraCheck, &check::CleraCheck::PublishedMembers,
      &check::RegisterCleraCheck},
     {frame::kProgId, &core::kClsidCleraFrame, &frame::CleraFrame::PublishedMembers,
      &frame::RegisterCleraFrame},
+    {slider::kProgId, &core::kClsidCleraSlider, &slider::CleraSlider::PublishedMembers,
+     &slider::RegisterCleraSlider},
 }};
 
 }  // namespace

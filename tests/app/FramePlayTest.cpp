@@ -44,7 +44,8 @@ TEST_F(FramePlayTest, FramesLoadNestAddAndRaiseTheirEvents) {
                               "get Frame1.Controls.Count\n"
                               "add Label Label9 in Inner 0 0 600 285\n"
                               "click 290 120\n")});
-  ASSERT_EQ(r.status, 0) << r.err;
+  // The refused add is a run-time failure: the script goes on, the status says so.
+  ASSERT_EQ(r.status, 3) << r.err;
   std::vector<std::string> lines = Lines(r.out);
   ASSERT_GE(lines.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(lines.end() - 8, lines.end()),
@@ -53,7 +54,8 @@ TEST_F(FramePlayTest, FramesLoadNestAddAndRaiseTheirEvents) {
                 "Frame2.Caption = \"Frame2\"",
                 "Frame2.Container.Name = \"Frame1\"",
                 "Frame1.Controls.Count = 2",
-                "error 5 Inner cannot hold controls: add Label Label9 in Inner 0 0 600 285",
+                "error 5 Inner cannot hold controls: add Label Label9 in Inner 0 0 600 285 (" +
+                    Path("frame.play") + ":6)",
                 // (290, 120) is 130 x 104 pixels into the frame.
                 "event Frame1.MouseDown 1 0 1950 1560",
                 "event Frame1.MouseUp 1 0 1950 1560",

@@ -254,7 +254,7 @@ TEST_F(RenderCommandTest, DemoRendersTheBundledForm) {
   EXPECT_EQ(r.out, "demo: wrote " + Path("demo.png") + "\n");
   platform::Image shot = platform::ReadPng(Path("demo.png"));
   EXPECT_EQ(shot.width, 400);
-  EXPECT_EQ(shot.height, 280);
+  EXPECT_EQ(shot.height, 336);
   // The sky of the demo's own picture in the top right corner, the meadow at
   // the bottom left: blue above, green below.
   platform::COLORREF sky = shot.ColorAt(395, 2), meadow = shot.ColorAt(2, 275);

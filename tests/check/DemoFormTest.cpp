@@ -70,7 +70,8 @@ class DemoFormTest : public ::testing::Test {
 };
 
 TEST_F(DemoFormTest, TheBackgroundIsTheGeneratorsPicture) {
-  const platform::Image expected = examples::DemoBackground(400, 280);
+  const platform::Image expected =
+      examples::DemoBackground(examples::kDemoWidth, examples::kDemoHeight);
   ASSERT_TRUE(form_->Picture());
   const platform::Picture& picture = *form_->Picture()->picture();
   ASSERT_EQ(picture.WidthPixels(), expected.width);
@@ -85,7 +86,8 @@ TEST_F(DemoFormTest, TransparentChecksShowTheExactPictureBeneathAndOpaqueOnesThe
   form_->FindControl("txtGreeting")->Call("SetFocus");
   app_.DoEvents();
   const platform::Image shown = platform::SnapshotClient(form_->hWnd());
-  const platform::Image background = examples::DemoBackground(400, 280);
+  const platform::Image background =
+      examples::DemoBackground(examples::kDemoWidth, examples::kDemoHeight);
 
   for (const DemoCheck& d : kChecks) {
     SCOPED_TRACE(d.name);

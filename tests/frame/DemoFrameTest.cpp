@@ -66,7 +66,8 @@ TEST_F(DemoFrameTest, NestedTransparentFramesShowTheExactPictureBeneath) {
   form_->FindControl("txtGreeting")->Call("SetFocus");  // no focus rectangle in a frame
   app_.DoEvents();
   const platform::Image shown = platform::SnapshotClient(form_->hWnd());
-  const platform::Image background = examples::DemoBackground(400, 280);
+  const platform::Image background =
+      examples::DemoBackground(examples::kDemoWidth, examples::kDemoHeight);
 
   CleraFrame& outer = Named<CleraFrame>("fraClera");
   CleraFrame& nested = Named<CleraFrame>("fraNested");

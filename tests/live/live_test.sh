@@ -10,13 +10,20 @@
 # check mark is also read on its own, the transparent check box's box must
 # change with the click, and the part of it right of its caption must show
 # exactly what the form shows there without it (a headless render of the
-# form with that control taken out). The live trace must hold the play
-# trace's lines, each character typed once. Last, SIGTERM closes the window
-# as a close click would: the form unloads and the run exits with 0.
+# form with that control taken out). Then the real mouse drags a transparent
+# slider's thumb (a press, moves, a release, each awaited in the trace) and
+# the Right arrow steps it once: the window must show the headless pixels
+# after each, the thumb must have moved, Scroll and Changed must reach the
+# trace, and above and below the track, from the slider's left edge to where
+# the drag ended (where the thumb was before), the slider must show exactly
+# what the form shows without it. The live trace must hold the play trace's
+# lines, each character typed once. Last, SIGTERM closes the window as a
+# close click would: the form unloads and the run exits with 0.
 #
 # The steps find their controls in the form file: the first top-level
-# CheckBox, TextBox, and transparent, enabled, left-aligned
-# Vitrelle.CleraCheck. So the demo's layout may change under the test.
+# CheckBox, TextBox, transparent, enabled, left-aligned Vitrelle.CleraCheck,
+# and transparent Vitrelle.CleraSlider. So the demo's layout may change
+# under the test.
 #
 # Every process started here is stopped by its process id on exit. Exit 77
 # (CTest's skip) only when Xvfb is not installed.
@@ -106,7 +113,10 @@ read -r clear_name clear_x clear_y clear_w clear_h _ < <(control Vitrelle.CleraC
   '((.Properties.BackStyle // 0) == 0) and (.Properties.Enabled != false) and
    ((.Properties.Alignment // 0) == 0)') ||
   fail "the form has no transparent, enabled, left-aligned top-level Vitrelle.CleraCheck"
-echo "live test: $form_name: $check_name, $clear_name (transparent), $text_name"
+read -r slider_name slider_x slider_y slider_w slider_h _ < <(control Vitrelle.CleraSlider \
+  '((.Properties.BackStyle // 0) == 0) and (.Properties.Enabled != false)') ||
+  fail "the form has no transparent, enabled top-level Vitrelle.CleraSlider"
+echo "live test: $form_name: $check_name, $clear_name (transparent), $text_name, $slider_name"
 
 # --- the same steps, headless: the pixels and the trace to expect -----------------
 # Client-area pixels: the two check boxes' captions, a point in the text box,
@@ -115,6 +125,11 @@ check_at=($((check_x + 44)) $((check_y + check_h / 2)))
 clear_at=($((clear_x + 40)) $((clear_y + clear_h / 2)))
 text_at=($((text_x + 64)) $((text_y + text_h / 2)))
 mark_at=($((check_x + 5)) $((check_y + check_h / 2 + 1)))
+# The slider's drag: from a quarter of its width to three quarters, on the
+# groove's middle row (9 pixels down), in four moves.
+drag_y=$((slider_y + 9))
+drag=()
+for q in 4 5 6 7 9; do drag+=($((slider_x + slider_w * q / 12))); done
 cat >"$out/steps.play" <<STEPS
 wait 200
 snapshot $out/expected-start.png
@@ -129,6 +144,13 @@ click ${text_at[0]} ${text_at[1]}
 type abC
 key Backspace
 snapshot $out/expected-typed.png
+move ${drag[0]} $drag_y
+press ${drag[0]} $drag_y
+$(for x in "${drag[@]:1}"; do echo "move $x $drag_y"; done)
+release ${drag[-1]} $drag_y
+snapshot $out/expected-drag.png
+key Right
+snapshot $out/expected-key.png
 STEPS
 "$vitrelle" play "$form" "$out/steps.play" >"$out/play-trace.txt" || fail "the headless play failed"
 read -r client_w client_h < <(identify -format '%w %h\n' "$out/expected-start.png")
@@ -137,6 +159,10 @@ jq --arg name "$clear_name" 'del(.form.Controls[] | select(.Name == $name))' "$f
   >"$out/without-clear.vform"
 "$vitrelle" render "$out/without-clear.vform" -o "$out/without-clear.png" ||
   fail "the headless render without $clear_name failed"
+jq --arg name "$slider_name" 'del(.form.Controls[] | select(.Name == $name))' "$form" \
+  >"$out/without-slider.vform"
+"$vitrelle" render "$out/without-slider.vform" -o "$out/without-slider.png" ||
+  fail "the headless render without $slider_name failed"
 
 # --- the live run ----------------------------------------------------------------
 xdotool mousemove --sync 1 1  # the pointer away from where the window opens
@@ -228,6 +254,44 @@ xdotool type --delay 50 abC
 xdotool key BackSpace
 wait_until traced "event $text_name.KeyUp 8 0" || fail "the typing did not arrive"
 expect_screen typed
+
+# The transparent slider: the real mouse drags its thumb, each step awaited
+# in the trace (X and Y in twips of the slider).
+twips() { echo "$((($1 - slider_x) * 15)) $((($2 - slider_y) * 15))"; }
+xdotool mousemove --sync $((client_x + drag[0])) $((client_y + drag_y))
+wait_until traced "event $slider_name.MouseMove 0 0 $(twips "${drag[0]}" "$drag_y")" ||
+  fail "the pointer did not reach $slider_name"
+xdotool mousedown 1
+wait_until traced "event $slider_name.MouseDown 1 0 $(twips "${drag[0]}" "$drag_y")" ||
+  fail "the press on $slider_name did not arrive"
+for x in "${drag[@]:1}"; do
+  xdotool mousemove --sync $((client_x + x)) $((client_y + drag_y))
+  wait_until traced "event $slider_name.MouseMove 1 0 $(twips "$x" "$drag_y")" ||
+    fail "the drag over $slider_name did not arrive at $x"
+done
+xdotool mouseup 1
+wait_until traced "event $slider_name.MouseUp 1 0 $(twips "${drag[-1]}" "$drag_y")" ||
+  fail "the release on $slider_name did not arrive"
+expect_screen drag
+grep -q "^event $slider_name\.Scroll " "$out/live-trace.txt" || fail "the drag raised no Scroll"
+slider_box="${slider_w}x${slider_h}+${slider_x}+${slider_y}"
+[[ $(differing_in "$out/live-typed.png" "$out/live-drag.png" "$slider_box") != 0 ]] ||
+  fail "the drag left $slider_name ($slider_box) as it was"
+# Above and below the groove (rows 3 to 6 and 12 to 15, inside the focus
+# cue), from the cue to a few pixels short of the thumb's new place.
+strip_w=$((drag[-1] - slider_x - 8))
+for row in 3 12; do
+  strip="${strip_w}x4+$((slider_x + 3))+$((slider_y + row))"
+  beneath=$(differing_in "$out/live-drag.png" "$out/without-slider.png" "$strip")
+  [[ $beneath == 0 ]] ||
+    fail "$beneath pixels of $slider_name beside its track ($strip) differ from the form without it"
+done
+echo "live test: $slider_name dragged; beside its track it shows the form beneath it exactly"
+xdotool key Right
+wait_until traced "event $slider_name.KeyUp 39 0" || fail "the Right arrow did not reach $slider_name"
+expect_screen key
+grep -q "^event $slider_name\.Changed " "$out/live-trace.txt" ||
+  fail "the Right arrow raised no Changed"
 
 # Each character typed once, in order, then the backspace; the keys as
 # xdotool pressed them (Shift on its own before the C).
