@@ -5,6 +5,8 @@
 // order, Default and Cancel buttons, the focused control); the pointer shown.
 #include "host/forms/Input.h"
 
+#include <cstdint>
+
 #include "host/forms/Application.h"
 #include "host/forms/Focus.h"
 #include "host/forms/Form.h"
@@ -202,8 +204,10 @@ void Input::Deliver(const Target& target, MouseEvent e, platform::Point screen) 
     pt = {pt.x - r.left, pt.y - r.top};
   }
   int tpp = target.form->TwipsPerPixelX();
-  e.x = static_cast<float>(pt.x * tpp);
-  e.y = static_cast<float>(pt.y * tpp);
+  // In 64 bits: a point far off the screen (a captured drag) times the twips
+  // per pixel leaves the int range.
+  e.x = static_cast<float>(std::int64_t{pt.x} * tpp);
+  e.y = static_cast<float>(std::int64_t{pt.y} * tpp);
   if (c) {
     if (c->ContainerOf()) c->HandleMouse(e);
   } else {

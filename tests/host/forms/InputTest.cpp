@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,21 @@ TEST(InputCaptureTest, ThePressedPartKeepsTheMouseUntilTheRelease) {
     EXPECT_EQ(f.Mouse("A."), c.a) << c.what;
     EXPECT_EQ(f.Mouse("B."), c.b) << c.what;
   }
+}
+
+TEST(InputCaptureTest, ADragFarOffTheScreenKeepsTheSignOfItsTwips) {
+  // The pressed part keeps the mouse, so the point can be anywhere; its twips
+  // are pixels times 15, beyond the int range at both ends.
+  InputFixture f;
+  f.Press(30, 30);
+  f.MoveTo(std::numeric_limits<int>::max(), std::numeric_limits<int>::min());
+  const Lines lines = f.Mouse("A.MouseMove");
+  ASSERT_EQ(lines.size(), 1u);
+  std::istringstream fields(lines[0].substr(std::string("A.MouseMove").size()));
+  double button = 0, shift = 0, x = 0, y = 0;
+  ASSERT_TRUE(fields >> button >> shift >> x >> y) << lines[0];
+  EXPECT_GT(x, 15.0 * 2e9) << lines[0];
+  EXPECT_LT(y, -15.0 * 2e9) << lines[0];
 }
 
 TEST(InputHitTest, ASurfaceHitTestsItsWindowlessConstituentsTopmostFirst) {
