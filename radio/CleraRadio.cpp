@@ -88,8 +88,10 @@ void CleraRadio::CreateConstituents() {
                 {"DblClick", "KeyPress", "KeyUp", "MouseDown", "MouseMove", "MouseUp"});
   radio_button1_->Connect("KeyDown", [this](host::EventArgs& args) { OnGlyphKeyDown(args); });
   ForwardEvents(*lbl_caption_, {"DblClick", "MouseDown", "MouseMove", "MouseUp"});
-  HandleEvent(*radio_button1_, "GotFocus", [this] { GainFocus(); });
-  HandleEvent(*radio_button1_, "LostFocus", [this] { EraseFocus(); });
+  // The focus events the host raises on every user control it enters or
+  // leaves; the glyph does not publish them.
+  radio_button1_->Connect("GotFocus", [this](host::EventArgs&) { GainFocus(); });
+  radio_button1_->Connect("LostFocus", [this](host::EventArgs&) { EraseFocus(); });
 }
 
 void CleraRadio::OnGlyphKeyDown(host::EventArgs& args) {
