@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RadioFixture.h"
+#include "frame/CleraFrame.h"
 #include "host/controls/Frame.h"
 #include "host/controls/OptionButton.h"
 #include "host/controls/TextBox.h"
@@ -17,8 +18,7 @@ namespace {
 
 // An opaque option button: no activation timer, so a focus arrival selects.
 host::PropertyBag Opaque(const std::string& caption, bool value = false) {
-  return Saved(caption,
-               {{"BackStyle", Variant::Integer(1)}, {"Value", Variant::Boolean(value)}});
+  return Saved(caption, {{"BackStyle", Variant::Integer(1)}, {"Value", Variant::Boolean(value)}});
 }
 
 Where At(int top, host::Container* in = nullptr, std::optional<int> index = std::nullopt) {
@@ -28,7 +28,9 @@ Where At(int top, host::Container* in = nullptr, std::optional<int> index = std:
 class GroupTest : public RadioTest {
  protected:
   host::Frame& AddFrame(const std::string& name, int left, std::optional<int> index = {}) {
-    return Intrinsic<host::Frame>(name, Where{.at = {left, 1200, 2000, 1400}, .in = nullptr, .index = index, .tab_index = {}});
+    return Intrinsic<host::Frame>(
+        name,
+        Where{.at = {left, 1200, 2000, 1400}, .in = nullptr, .index = index, .tab_index = {}});
   }
   static bool TabStopOf(host::Object& c) { return c.Get("TabStop").ToBool(); }
   static bool ValueOf(host::Object& c) { return c.Get("Value").ToBool(); }
@@ -58,6 +60,35 @@ TEST_F(GroupTest, ClickingTheThirdInAFrameClearsTheSecondWithOneClick) {
   // The glyph shows the state it was written.
   EXPECT_TRUE(r3.RadioButton1()->Value());
   EXPECT_FALSE(r2.RadioButton1()->Value());
+}
+
+// The same in the library's own frame, beside a group on the form.
+TEST_F(GroupTest, OptionButtonsInACleraFrameAreAGroupApartFromTheForms) {
+  frame::CleraFrameRef frame = frame::CleraFrame::Create();
+  frame->SetName("CleraFrame1");
+  form().AddControl(frame);
+  frame->InitProperties();
+  frame->Move(120, 1200, 2400, 1500);
+  CleraRadio& r1 = Load("Radio1", Opaque("One"), At(300, frame.get()));
+  CleraRadio& r2 = Load("Radio2", Opaque("Two", true), At(600, frame.get()));
+  CleraRadio& r3 = Load("Radio3", Opaque("Three"), At(900, frame.get()));
+  CleraRadio& outside = Load("Radio4", Opaque("Four", true), At(150));
+  auto& text = Intrinsic<host::TextBox>("Text1", At(2900));
+  ShowForm();
+  text.SetFocus();
+  ASSERT_TRUE(r2.Value());
+  ASSERT_TRUE(outside.Value());
+  log().Clear();
+
+  ClickOn(*r3.lblCaption());
+
+  EXPECT_FALSE(r1.Value());
+  EXPECT_FALSE(r2.Value());
+  EXPECT_TRUE(r3.Value());
+  EXPECT_EQ(TabStopOf(Ext(r3)), true);
+  EXPECT_EQ(TabStopOf(Ext(r2)), false);
+  EXPECT_TRUE(outside.Value());
+  EXPECT_EQ(Clicks(), std::vector<std::string>{"Radio3.Click"});
 }
 
 TEST_F(GroupTest, SelectingAnOptionButtonClearsTheHostsOwnInTheSameFrame) {
@@ -94,7 +125,8 @@ class ContainerTest : public GroupTest, public ::testing::WithParamInterface<Con
 
 TEST_P(ContainerTest, OneSelectionClearsOnlyItsOwnGroup) {
   const ContainerCase& c = GetParam();
-  host::Frame& left = AddFrame("Frame1", 120, c.frames_are_an_array ? std::optional(0) : std::nullopt);
+  host::Frame& left =
+      AddFrame("Frame1", 120, c.frames_are_an_array ? std::optional(0) : std::nullopt);
   host::Frame& right = AddFrame(c.frames_are_an_array ? "Frame1" : "Frame2", 2400,
                                 c.frames_are_an_array ? std::optional(1) : std::nullopt);
   CleraRadio& first =
@@ -114,12 +146,11 @@ TEST_P(ContainerTest, OneSelectionClearsOnlyItsOwnGroup) {
   EXPECT_EQ(Clicks(), std::vector<std::string>{"Radio2.Click"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Containers, ContainerTest,
-    ::testing::Values(ContainerCase{"FormAndFrame", false, true, false},
-                      ContainerCase{"TwoFrames", false, false, false},
-                      ContainerCase{"OneArrayOfFrames", true, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Containers, ContainerTest,
+                         ::testing::Values(ContainerCase{"FormAndFrame", false, true, false},
+                                           ContainerCase{"TwoFrames", false, false, false},
+                                           ContainerCase{"OneArrayOfFrames", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GroupTest, AControlArrayKeepsOnlyTheSelectedElementsTabStop) {
   std::vector<CleraRadio*> elements;

@@ -21,8 +21,7 @@ namespace {
 namespace vk = host::vk;
 
 host::PropertyBag Opaque(const std::string& caption, bool value = false) {
-  return Saved(caption,
-               {{"BackStyle", Variant::Integer(1)}, {"Value", Variant::Boolean(value)}});
+  return Saved(caption, {{"BackStyle", Variant::Integer(1)}, {"Value", Variant::Boolean(value)}});
 }
 
 Where At(int top, int tab_index, host::Container* in = nullptr) {
@@ -42,7 +41,8 @@ class KeyboardTest : public RadioTest {
     text_ = &Intrinsic<host::TextBox>("Text1", At(150, 1, frame_));
     for (int i = 0; i < 3; ++i) {
       const std::string n = std::to_string(i + 1);
-      radios_.push_back(&Load("Radio" + n, Opaque("Option " + n), At(450 + 300 * i, 2 + i, frame_)));
+      radios_.push_back(
+          &Load("Radio" + n, Opaque("Option " + n), At(450 + 300 * i, 2 + i, frame_)));
     }
     label_ = &Intrinsic<host::Label>("Label1", At(3300, 5));
     ShowForm();

@@ -36,25 +36,23 @@ class HeightTest : public RadioTest, public ::testing::WithParamInterface<Height
 
 TEST_P(HeightTest, PlacesTheGlyphAndCaptionVertically) {
   const HeightCase& c = GetParam();
-  CleraRadio& radio =
-      Load("Radio1", Saved("Caption", {{"FontSize", Variant::Single(c.font_size)}}),
-           At({240, 240, 1680, 600}));
+  CleraRadio& radio = Load("Radio1", Saved("Caption", {{"FontSize", Variant::Single(c.font_size)}}),
+                           At({240, 240, 1680, 600}));
   Ext(radio).Set("Height", Variant::Long(c.height));
   EXPECT_EQ(radio.Height(), c.height_after);
   EXPECT_EQ(radio.RadioButton1()->Top(), c.glyph_top);
   EXPECT_EQ(radio.lblCaption()->Top(), c.caption_top);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layout, HeightTest,
-    ::testing::Values(
-        // (255 - 195) / 2 - 15 = 15 is raised to 30.
-        HeightCase{"TooLowGrowsTo255", 200, 8.25f, 255, 30, 30},
-        // 187.5 rounds to 188; the glyph's 202.5 to the host's whole 202.
-        HeightCase{"Height600", 600, 8.25f, 600, 202, 188},
-        // A caption taller than the control goes to the top.
-        HeightCase{"TallCaptionAtTop", 300, 24.0f, 300, 52, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layout, HeightTest,
+                         ::testing::Values(
+                             // (255 - 195) / 2 - 15 = 15 is raised to 30.
+                             HeightCase{"TooLowGrowsTo255", 200, 8.25f, 255, 30, 30},
+                             // 187.5 rounds to 188; the glyph's 202.5 to the host's whole 202.
+                             HeightCase{"Height600", 600, 8.25f, 600, 202, 188},
+                             // A caption taller than the control goes to the top.
+                             HeightCase{"TallCaptionAtTop", 300, 24.0f, 300, 52, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Pixels of one row of the form's screen, from left up to right.
 std::vector<platform::COLORREF> Row(RadioTest& t, int y, int left, int right) {
@@ -64,11 +62,11 @@ std::vector<platform::COLORREF> Row(RadioTest& t, int y, int left, int right) {
 }
 
 TEST_F(RadioTest, TheFocusFrameStopsThirtyTwipsShortOfARightHandGlyph) {
-  CleraRadio& radio = Load("Radio1",
-                           Saved("A caption far wider than the space left of the glyph",
-                                 {{"BackStyle", Variant::Integer(1)},
-                                  {"Alignment", Variant::Long(1)}}),
-                           At({240, 240, 1680, 600}));
+  CleraRadio& radio =
+      Load("Radio1",
+           Saved("A caption far wider than the space left of the glyph",
+                 {{"BackStyle", Variant::Integer(1)}, {"Alignment", Variant::Long(1)}}),
+           At({240, 240, 1680, 600}));
   auto& text = Intrinsic<host::TextBox>("Text1", At({240, 1200, 1200, 300}));
   ShowForm();
   text.SetFocus();
@@ -132,9 +130,8 @@ TEST_P(LookTest, TheGlyphShowsItsLookInsideTheEllipseOverTheCapturedPicture) {
     for (int x = 0; x < kGlyphPixels; ++x) {
       const bool inside = platform::PtInRegion(region, x, y);
       (inside ? kept : cut) += 1;
-      const platform::COLORREF expected = inside
-                                              ? GlyphPictures::Color(rows[y][x])
-                                              : background().ColorAt(g.left + x, g.top + y);
+      const platform::COLORREF expected =
+          inside ? GlyphPictures::Color(rows[y][x]) : background().ColorAt(g.left + x, g.top + y);
       EXPECT_EQ(Pixel(g.left + x, g.top + y), expected)
           << "glyph pixel " << x << "," << y << (inside ? " (inside)" : " (cut away)");
     }
@@ -144,12 +141,12 @@ TEST_P(LookTest, TheGlyphShowsItsLookInsideTheEllipseOverTheCapturedPicture) {
   EXPECT_GT(cut, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, LookTest,
-    ::testing::Values(LookCase{"Selected3D", 1, true, GlyphLook::kTrue3D},
-                      LookCase{"SelectedFlat", 0, true, GlyphLook::kTrueFlat},
-                      LookCase{"Selected3DDisabled", 1, false, GlyphLook::kTrue3DDisabled}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Looks, LookTest,
+                         ::testing::Values(LookCase{"Selected3D", 1, true, GlyphLook::kTrue3D},
+                                           LookCase{"SelectedFlat", 0, true, GlyphLook::kTrueFlat},
+                                           LookCase{"Selected3DDisabled", 1, false,
+                                                    GlyphLook::kTrue3DDisabled}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vitrelle::radio::testing

@@ -28,17 +28,25 @@ struct Row {
 
 TEST_F(RadioTest, TheDefaultInterfaceListsEveryMemberInPublishedOrder) {
   const std::vector<Row> rows{
-      {"Value", 0x68030011, VarType::kBoolean},       {"hwnd", 0x68030013, VarType::kLong},
-      {"Enabled", 0x68030012, VarType::kBoolean},     {"Caption", 0x68030010, VarType::kString},
-      {"BackStyle", 0x6803000F, VarType::kLong},      {"Appearance", 0x6803000E, VarType::kLong},
-      {"Alignment", 0x6803000D, VarType::kLong},      {"BackColor", 0x6803000C, VarType::kLong},
-      {"ForeColor", 0x6803000B, VarType::kLong},      {"Font", 0x6803000A, VarType::kObject},
+      {"Value", 0x68030011, VarType::kBoolean},
+      {"hwnd", 0x68030013, VarType::kLong},
+      {"Enabled", 0x68030012, VarType::kBoolean},
+      {"Caption", 0x68030010, VarType::kString},
+      {"BackStyle", 0x6803000F, VarType::kLong},
+      {"Appearance", 0x6803000E, VarType::kLong},
+      {"Alignment", 0x6803000D, VarType::kLong},
+      {"BackColor", 0x6803000C, VarType::kLong},
+      {"ForeColor", 0x6803000B, VarType::kLong},
+      {"Font", 0x6803000A, VarType::kObject},
       {"FontUnderline", 0x68030009, VarType::kBoolean},
       {"FontTransparent", 0x68030008, VarType::kBoolean},
       {"FontStrikethru", 0x68030007, VarType::kBoolean},
-      {"FontSize", 0x68030006, VarType::kSingle},     {"FontName", 0x68030005, VarType::kString},
-      {"FontItalic", 0x68030004, VarType::kBoolean},  {"FontBold", 0x68030003, VarType::kBoolean},
-      {"MouseIcon", 0x68030002, VarType::kObject},    {"MousePointer", 0x68030001, VarType::kLong},
+      {"FontSize", 0x68030006, VarType::kSingle},
+      {"FontName", 0x68030005, VarType::kString},
+      {"FontItalic", 0x68030004, VarType::kBoolean},
+      {"FontBold", 0x68030003, VarType::kBoolean},
+      {"MouseIcon", 0x68030002, VarType::kObject},
+      {"MousePointer", 0x68030001, VarType::kLong},
       {"Refresh", 0x6003003C, VarType::kEmpty},
   };
   CleraRadio& radio = Load("Radio1", Saved("Label1"));

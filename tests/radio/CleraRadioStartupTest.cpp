@@ -40,7 +40,8 @@ TEST_P(StartupTest, TheFirstTimer1TickGivesTheFocusToTheFirstInTabOrder) {
   std::vector<host::TextBox*> texts;
   for (int i = 0; i < 3; ++i) {
     const int tab = i < c.tab_index ? i : 5 + i;
-    host::TextBox& t = Intrinsic<host::TextBox>("Text" + std::to_string(i + 1), At(1200 + 300 * i, tab));
+    host::TextBox& t =
+        Intrinsic<host::TextBox>("Text" + std::to_string(i + 1), At(1200 + 300 * i, tab));
     t.SetTabStop(c.text_before_has_tab && tab < c.tab_index);
     texts.push_back(&t);
   }
@@ -88,9 +89,9 @@ class StartupOnceTest : public RadioTest {};
 TEST_F(StartupOnceTest, ASecondActivationAppliesNoRuleAndAnOpaqueOneNone) {
   auto& text = Intrinsic<host::TextBox>(
       "Text1", Where{.at = {120, 1200, 1200, 300}, .in = nullptr, .index = {}, .tab_index = 5});
-  CleraRadio& radio = Load("Radio1", Saved("Startup"),
-                           Where{.at = {120, 150, 1680, 255}, .in = nullptr, .index = {},
-                                 .tab_index = 0});
+  CleraRadio& radio =
+      Load("Radio1", Saved("Startup"),
+           Where{.at = {120, 150, 1680, 255}, .in = nullptr, .index = {}, .tab_index = 0});
   ShowForm();
   text.SetFocus();
   Advance(1000);
