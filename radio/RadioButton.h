@@ -71,6 +71,10 @@ class Image;
 class StdPicture;
 }  // namespace vitrelle::host
 
+namespace vitrelle::core {
+class CleraControl;
+}  // namespace vitrelle::core
+
 namespace vitrelle::radio {
 
 class RadioButton : public host::UserControl {
@@ -118,6 +122,7 @@ class RadioButton : public host::UserControl {
   void OnSurfaceKey(host::KeyEvent& e) override;
 
  private:
+  friend class core::CleraControl;  // makes it as an owner's constituent
   RadioButton();
   ~RadioButton() override;
 

@@ -8,6 +8,8 @@
 #include "frame/CleraFrame.h"
 #include "frame/Registration.h"
 #include "host/controls/IntrinsicControls.h"
+#include "radio/CleraRadio.h"
+#include "radio/Registration.h"
 #include "slider/CleraSlider.h"
 #include "slider/Registration.h"
 
@@ -15,13 +17,15 @@ namespace vitrelle::typelib {
 
 namespace {
 
-constexpr std::array<LibraryClass, 3> kClasses{{
+constexpr std::array<LibraryClass, 4> kClasses{{
     {check::kProgId, &core::kClsidCleraCheck, &check::CleraCheck::PublishedMembers,
      &check::RegisterCleraCheck},
     {frame::kProgId, &core::kClsidCleraFrame, &frame::CleraFrame::PublishedMembers,
      &frame::RegisterCleraFrame},
     {slider::kProgId, &core::kClsidCleraSlider, &slider::CleraSlider::PublishedMembers,
      &slider::RegisterCleraSlider},
+    {radio::kProgId, &core::kClsidCleraRadio, &radio::CleraRadio::PublishedMembers,
+     &radio::RegisterCleraRadio},
 }};
 
 }  // namespace
