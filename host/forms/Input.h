@@ -81,10 +81,14 @@ class Input {
   int PointerAt(platform::Point screen) const;
 
   // Forgets the capture and the last click (the application is going).
+  // A control is let go before its form: the form may hold the last
+  // reference to itself, and a control's teardown still reaches its form.
   void Reset() {
     captured_ = false;
+    capture_.control = {};
     capture_ = {};
     last_click_valid_ = false;
+    last_click_.control = {};
     last_click_ = {};
     buttons_ = 0;
   }
