@@ -145,7 +145,8 @@ void RefreshCycle::AttachParent() {
 bool RefreshCycle::ContainerIsFrame() const {
   host::Object* container = control_.Extender()->ContainerObject();
   void* frame = nullptr;
-  if (!container || platform::FAILED(container->QueryInterface(kIidCleraFrame, &frame))) return false;
+  if (!container || platform::FAILED(container->QueryInterface(kIidCleraFrame, &frame)))
+    return false;
   static_cast<host::Object*>(frame)->Release();
   return true;
 }

@@ -67,8 +67,7 @@ Object::~Object() {
   if (connection_point_) connection_point_->SourceGone();
 }
 
-HRESULT Object::FindConnectionPoint(const platform::IID& iid,
-                                    platform::Ref<ConnectionPoint>* out) {
+HRESULT Object::FindConnectionPoint(const platform::IID& iid, platform::Ref<ConnectionPoint>* out) {
   if (!out) return platform::E_POINTER;
   const platform::IID& events = Members().EventInterface();
   if (events == platform::IID{} || !(iid == events)) {

@@ -61,7 +61,8 @@ struct ExcepInfo {
 };
 
 constexpr platform::HRESULT ErrorResult(int number) {
-  return static_cast<platform::HRESULT>(0x800A0000u | (static_cast<std::uint32_t>(number) & 0xFFFF));
+  return static_cast<platform::HRESULT>(0x800A0000u |
+                                        (static_cast<std::uint32_t>(number) & 0xFFFF));
 }
 // The host's error number an exception carries, or 0 when it carries none.
 int ErrorNumberOf(const ExcepInfo& info);
