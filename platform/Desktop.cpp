@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Compositor.h"
 #include "platform/GdiObjects.h"
+#include "platform/RegistryStore.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "platform/TextRenderer.h"
@@ -38,7 +39,8 @@ struct Desktop::Impl {
         gdi(desktop, screen),
         windows(desktop),
         compositor(desktop),
-        clock(std::make_unique<VirtualClock>()) {}
+        clock(std::make_unique<VirtualClock>()),
+        registry(std::make_unique<RegistryStore>()) {}
 
   Screen screen;
   SystemColors colors;
@@ -47,6 +49,7 @@ struct Desktop::Impl {
   WindowSystem windows;
   Compositor compositor;
   std::unique_ptr<Clock> clock;
+  std::unique_ptr<RegistryStore> registry;
   int pictures = 0;
   int fonts = 0;
 };
@@ -90,6 +93,13 @@ void Desktop::SetClock(std::unique_ptr<Clock> clock) {
   impl_->clock = std::move(clock);
 }
 
+RegistryStore& Desktop::registry() { return *impl_->registry; }
+
+void Desktop::SetRegistry(std::unique_ptr<RegistryStore> registry) {
+  if (!registry) throw std::invalid_argument("SetRegistry: null store");
+  impl_->registry = std::move(registry);
+}
+
 std::int64_t Desktop::Pump() { return impl_->compositor.Pump(); }
 
 ObjectCounts Desktop::Counts() const {
@@ -101,6 +111,7 @@ ObjectCounts Desktop::Counts() const {
   c.regions = impl_->gdi.RegionCount();
   c.pictures = impl_->pictures;
   c.fonts = impl_->fonts;
+  c.registry_keys = impl_->registry->OpenHandles();
   return c;
 }
 
