@@ -503,7 +503,12 @@ void RegistryStore::Load(std::string_view text) {
       return true;
     });
   } catch (const Json::parse_error& e) {
-    throw Bad(e.what());
+    // Without the library's "[json.exception.parse_error.101] " tag.
+    std::string_view what = e.what();
+    if (std::size_t tag = what.find("] "); what.starts_with("[json.") && tag != what.npos) {
+      what.remove_prefix(tag + 2);
+    }
+    throw Bad(std::string(what));
   }
   if (!doc.is_object()) Expected("the document", "an object");
   const Json& format = Member(doc, "format", "the document");
