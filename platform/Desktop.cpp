@@ -7,8 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/Compositor.h"
 #include "platform/GdiObjects.h"
+#include "platform/Mail.h"
 #include "platform/RegistryStore.h"
 #include "platform/Screen.h"
+#include "platform/Shell.h"
 #include "platform/SystemColors.h"
 #include "platform/TextRenderer.h"
 #include "platform/WindowSystem.h"
@@ -40,7 +42,9 @@ struct Desktop::Impl {
         windows(desktop),
         compositor(desktop),
         clock(std::make_unique<VirtualClock>()),
-        registry(std::make_unique<RegistryStore>()) {}
+        registry(std::make_unique<RegistryStore>()),
+        shell(std::make_unique<DesktopShell>()),
+        mail(std::make_unique<DesktopMail>()) {}
 
   Screen screen;
   SystemColors colors;
@@ -50,6 +54,8 @@ struct Desktop::Impl {
   Compositor compositor;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<RegistryStore> registry;
+  std::unique_ptr<ShellService> shell;
+  std::unique_ptr<MailService> mail;
   int pictures = 0;
   int fonts = 0;
 };
@@ -98,6 +104,20 @@ RegistryStore& Desktop::registry() { return *impl_->registry; }
 void Desktop::SetRegistry(std::unique_ptr<RegistryStore> registry) {
   if (!registry) throw std::invalid_argument("SetRegistry: null store");
   impl_->registry = std::move(registry);
+}
+
+ShellService& Desktop::shell() { return *impl_->shell; }
+
+void Desktop::SetShell(std::unique_ptr<ShellService> shell) {
+  if (!shell) throw std::invalid_argument("SetShell: null service");
+  impl_->shell = std::move(shell);
+}
+
+MailService& Desktop::mail() { return *impl_->mail; }
+
+void Desktop::SetMail(std::unique_ptr<MailService> mail) {
+  if (!mail) throw std::invalid_argument("SetMail: null service");
+  impl_->mail = std::move(mail);
 }
 
 std::int64_t Desktop::Pump() { return impl_->compositor.Pump(); }

@@ -1,6 +1,6 @@
 // The desktop: one screen, its windows, the compositor that repaints them, the
-// GDI object table, the font machinery, the system colours, the clock and the
-// registry store.
+// GDI object table, the font machinery, the system colours, the clock, and
+// the services: the registry store, the shell and the mail client.
 //
 // A Desktop is an ordinary object; every test makes its own. It starts out
 // showing the bare desktop background, with nothing pending. Pictures and
@@ -26,6 +26,8 @@ class TextRenderer;
 class SystemColors;
 class Clock;
 class RegistryStore;
+class ShellService;
+class MailService;
 
 enum class ColorDepth { k8 = 8, k32 = 32 };
 
@@ -78,6 +80,11 @@ class Desktop {
   // replaced become invalid.
   RegistryStore& registry();
   void SetRegistry(std::unique_ptr<RegistryStore> registry);
+  // The real services unless replaced (tests put recording stand-ins here).
+  ShellService& shell();
+  void SetShell(std::unique_ptr<ShellService> shell);
+  MailService& mail();
+  void SetMail(std::unique_ptr<MailService> mail);
 
   // Repaints all pending damage; returns the number of pixels repainted.
   // Called from a painter it does nothing and returns 0: damage made while
