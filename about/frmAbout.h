@@ -65,7 +65,7 @@ inline constexpr const char* kDescription =
     "and Slider which can display as transparent, showing any underlying colors, pictures, or "
     "patterns.";
 inline constexpr const char* kDisclaimer =
-    "We welcome your comments and suggestions.\r\nPlease send them to the address below:";
+    "Comments and suggestions are welcome.\r\nPlease send them to the address below.";
 inline constexpr const char* kEmailTip = " Send an e-mail to Quellmark ";
 inline constexpr const char* kWebTip = " Visit the Quellmark web site ";
 inline constexpr const char* kMailProblem =
