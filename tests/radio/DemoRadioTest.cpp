@@ -10,26 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "check/CheckFixture.h"
-#include "examples/DemoBackground.h"
+#include "check/DemoFixture.h"
 #include "host/controls/Label.h"
-#include "host/files/ControlRegistry.h"
-#include "host/files/FormFile.h"
-#include "host/forms/Application.h"
 #include "host/forms/Extender.h"
 #include "host/forms/Focus.h"
 #include "host/forms/Form.h"
 #include "host/forms/Input.h"
-#include "host/runtime/MessageLoop.h"
-#include "platform/Desktop.h"
 #include "platform/Gdi.h"
-#include "platform/PinnedFont.h"
 #include "platform/Png.h"
-#include "platform/TextRenderer.h"
 #include "radio/CleraRadio.h"
 #include "radio/GlyphPictures.h"
 #include "radio/RadioButton.h"
-#include "typelib/LibraryClasses.h"
 
 namespace vitrelle::radio {
 namespace {
@@ -54,47 +45,18 @@ const std::vector<DemoRadio> kRadios{
     {"optWind", 3, "fraWind", 0, false, false},
 };
 
-class DemoRadioTest : public ::testing::Test {
+class DemoRadioTest : public vitrelle::testing::DemoFixture {
  protected:
-  DemoRadioTest() : desktop_({640, 480, platform::ColorDepth::k32, 96}), app_(desktop_) {
-    desktop_.text().PinFace(test_support::kPinnedFont, test_support::kPinnedBoldFont);
-    form_ = &host::FormFile::Load(app_, registry_,
-                                  std::string(VITRELLE_SOURCE_DIR) + "/examples/demo.vform");
-  }
-  ~DemoRadioTest() override {
-    for (const auto& f : app_.Forms()) f->Unload();
-  }
-
-  CleraRadio& Radio(const char* name, int index) {
-    auto* ext = dynamic_cast<host::Extender*>(form_->FindControl(name, index));
-    EXPECT_NE(ext, nullptr) << name << "(" << index << ")";
-    return dynamic_cast<CleraRadio&>(ext->Control());
-  }
-  void Run() {
-    form_->Show();
-    app_.loop().AdvanceBy(500);
-  }
-  // The focus on the text box, so that no focus frame is drawn.
-  void FocusElsewhere() {
-    form_->FindControl("txtGreeting")->Call("SetFocus");
-    app_.DoEvents();
-  }
+  CleraRadio& Radio(const char* name, int index) { return Named<CleraRadio>(name, index); }
   // The control that has the focus, as the form sees it (a user control for
   // a focused constituent).
   host::Control* FocusedOnForm() { return app_.focus().FocusedFormControl(*form_); }
-
-  platform::Desktop desktop_;
-  host::Application app_;
-  host::ControlRegistry registry_ = typelib::MakeControlRegistry();
-  host::Form* form_ = nullptr;
 };
 
 TEST_F(DemoRadioTest, TransparentOptionsShowTheirLookAndTheExactPictureBeneath) {
   Run();
-  FocusElsewhere();
-  const platform::Image shown = platform::SnapshotClient(form_->hWnd());
-  const platform::Image background =
-      examples::DemoBackground(examples::kDemoWidth, examples::kDemoHeight);
+  const platform::Image shown = Shown();
+  const platform::Image background = Background();
 
   for (const DemoRadio& d : kRadios) {
     SCOPED_TRACE(std::string(d.name) + "(" + std::to_string(d.index) + ")");
@@ -108,9 +70,9 @@ TEST_F(DemoRadioTest, TransparentOptionsShowTheirLookAndTheExactPictureBeneath) 
     // Tab reaches a group at its selected member only.
     EXPECT_EQ(ext.Get("TabStop").ToBool(), d.value);
 
-    const platform::Rect area = check::testing::CheckFixture::RectOnForm(radio);
-    const platform::Rect glyph = check::testing::CheckFixture::RectOnForm(*radio.RadioButton1());
-    const platform::Rect caption = check::testing::CheckFixture::RectOnForm(*radio.lblCaption());
+    const platform::Rect area = OnForm(radio);
+    const platform::Rect glyph = OnForm(*radio.RadioButton1());
+    const platform::Rect caption = OnForm(*radio.lblCaption());
     ASSERT_TRUE(area.Contains({glyph.left, glyph.top}));
     const GlyphRows& rows = GlyphPictures::Rows(SelectGlyphLook(d.enabled, d.value, 1));
     const platform::HRGN region = platform::CreateRectRgn(0, 0, 0, 0);
