@@ -168,6 +168,22 @@ TEST_F(KeyboardTest, LeftOnTheOnlyFocusableControlOfAContainerLeavesTheFocus) {
   EXPECT_TRUE(Clicks().empty());
 }
 
+// The walk takes a hidden control like any other (only a disabled one is
+// passed by); its SetFocus fails, the failure is ignored, and the focus and
+// the selection stay where they were.
+TEST_F(KeyboardTest, AHiddenNextControlLeavesTheFocusWhereItWas) {
+  radios_[1]->Extender()->Set("Visible", Variant::Boolean(false));
+  radios_[0]->RadioButton1()->SetFocus();
+  log().Clear();
+  Key(vk::kDown);
+  EXPECT_EQ(FocusOwner(), radios_[0]);
+  EXPECT_TRUE(radios_[0]->Value());
+  EXPECT_FALSE(radios_[1]->Value());
+  EXPECT_TRUE(Clicks().empty());
+  EXPECT_EQ(Events("Radio1.KeyDown"),
+            std::vector<std::string>{"Radio1.KeyDown " + std::to_string(vk::kDown) + " 0"});
+}
+
 TEST_F(KeyboardTest, KeysOnTheSurfaceMoveNothing) {
   // With the glyph disabled the surface itself takes the focus.
   radios_[0]->RadioButton1()->SetEnabled(false);
