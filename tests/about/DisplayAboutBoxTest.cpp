@@ -239,6 +239,22 @@ TEST_F(AboutDesignTest, ItRunsAtDesignTimeAndChangesNoProperty) {
   EXPECT_EQ(app().ActiveForm(), nullptr);
 }
 
+// A custom pointer's hot spot is its picture's centre: the hand's fingertip
+// is there. Both pictures keep a transparent ground.
+TEST(AboutArt, TheHandPointsFromTheCentreAndBothPicturesAreCutOut) {
+  const std::vector<std::uint32_t> hand = HandPixels();
+  const std::vector<std::uint32_t> icon = IconPixels();
+  ASSERT_EQ(hand.size(), 32u * 32u);
+  ASSERT_EQ(icon.size(), 32u * 32u);
+  EXPECT_EQ(hand[16 * 32 + 16], 0xFF000000u) << "the fingertip at the hot spot";
+  EXPECT_EQ(hand[15 * 32 + 16] >> 24, 0u) << "nothing above it";
+  for (int corner : {0, 31, 31 * 32, 32 * 32 - 1}) {
+    EXPECT_EQ(hand[corner] >> 24, 0u) << corner;
+    EXPECT_EQ(icon[corner] >> 24, 0u) << corner;
+  }
+  EXPECT_EQ(icon[16 * 32 + 2] >> 24, 255u) << "the pane's rim";
+}
+
 TEST(DisplayAboutBoxMethodRow, IsHiddenUnderTheStandardIdentifierWithItsHelp) {
   const host::Member m = DisplayAboutBoxMethod();
   EXPECT_EQ(m.name, "DisplayAboutBox");
