@@ -200,12 +200,11 @@ TEST_F(AboutTest, EveryOneLineTextFitsItsBox) {
       std::string caption;
       int margin;  // pixels the part keeps beside its caption
     };
-    for (const Text& t : {Text{w.Label1, w.Label1->Caption(), 0},
-                          Text{w.WebLink, w.WebLink->Caption(), 0},
-                          Text{w.EmailLink, w.EmailLink->Caption(), 0},
-                          Text{w.lblVersion, w.lblVersion->Caption(), 0},
-                          Text{w.cmdOK, w.cmdOK->Caption(), 2},
-                          Text{w.cmdSysInfo, w.cmdSysInfo->Caption(), 2}}) {
+    for (const Text& t :
+         {Text{w.Label1, w.Label1->Caption(), 0}, Text{w.WebLink, w.WebLink->Caption(), 0},
+          Text{w.EmailLink, w.EmailLink->Caption(), 0},
+          Text{w.lblVersion, w.lblVersion->Caption(), 0}, Text{w.cmdOK, w.cmdOK->Caption(), 2},
+          Text{w.cmdSysInfo, w.cmdSysInfo->Caption(), 2}}) {
       SCOPED_TRACE(t.part->Name());
       platform::FontDesc desc;
       desc.name = t.part->FontName();
