@@ -331,6 +331,8 @@ class Writer {
     Check(type.pointers >= 0 && type.pointers <= 8, what, "too many levels of pointer");
     Check(type.vt != kVtPtr, what, "a pointer is written as a level of pointer");
     for (int i = 0; i < type.pointers; ++i) word = typedescs_.PointerTo(word);
+    // The loader reads the target of a pointer as a 16-bit offset.
+    Check(typedescs_.table().size() <= 0x10000, what, "too many type descriptions");
     return word;
   }
 
@@ -425,6 +427,8 @@ class Writer {
       // A plain dispatch interface derives from IDispatch, which the loader
       // finds through the header.
       Check(dispatch_reference_ != kNone, what, "needs IDispatch among the imported types");
+      Check(t.impltypes.empty() || Reference(t.impltypes[0].ref, what) == dispatch_reference_, what,
+            "a dispatch interface that is not dual derives from IDispatch alone");
       return kNone;
     }
     if (t.kind != TypeKind::kCoclass) {

@@ -345,6 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadModel{"an event interface without IDispatch",
                  [](TypeLibrary& l) { l.imported_types[kIDispatch].guid = Id(99); },
                  "type __Thing: needs IDispatch among the imported types"},
+        BadModel{"an event interface derived from another",
+                 [](TypeLibrary& l) { l.types[kEvents].impltypes[0].ref = TypeRef::Local(kDual); },
+                 "type __Thing: a dispatch interface that is not dual derives from IDispatch "
+                 "alone"},
         BadModel{"a string of 32768 characters",
                  [](TypeLibrary& l) { l.help = std::string(32768, 'h'); },
                  "library help string: a string must have at most 32767 characters"},
