@@ -216,10 +216,12 @@ struct ImportedLibrary {
   std::string file;  // where the loader finds it when it is not registered
 };
 
-// A type of an imported library, found there by its identifier.
+// A type of an imported library, found there by its identifier, or by its
+// place among that library's types when it has none.
 struct ImportedType {
   std::size_t library = 0;  // index into TypeLibrary::imports
-  platform::GUID guid{};
+  platform::GUID guid{};    // all zero: found by `index`
+  std::uint32_t index = 0;
   TypeKind kind = TypeKind::kInterface;
 };
 

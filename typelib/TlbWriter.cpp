@@ -337,7 +337,8 @@ class Writer {
   }
 
   // Imported libraries {GUID, locale, version, file name}; imported types
-  // {kind, by GUID, the library's entry, the GUID}.
+  // {kind << 24 | found by GUID, the library's entry, the GUID's offset or
+  // the type's index}.
   void Imports() {
     std::vector<std::int32_t> library_offsets;
     for (const ImportedLibrary& import : lib_.imports) {
@@ -358,11 +359,13 @@ class Writer {
       const ImportedType& type = lib_.imported_types[i];
       const std::string what = fmt::format("imported type {}", i);
       Check(type.library < lib_.imports.size(), what, "names a library that is not imported");
-      Check(!IsNull(type.guid), what, "has no GUID to be found by");
       const std::int32_t reference = Offset(i * kImportedTypeSize + 1);
-      imported_types_.U32(static_cast<std::uint32_t>(type.kind) << 24 | kImportedByGuid);
+      const bool by_guid = !IsNull(type.guid);
+      imported_types_.U32(static_cast<std::uint32_t>(type.kind) << 24 |
+                          (by_guid ? kImportedByGuid : 0));
       imported_types_.I32(library_offsets[type.library]);
-      imported_types_.I32(guids_.Add(type.guid, reference));
+      imported_types_.I32(by_guid ? guids_.Add(type.guid, reference)
+                                  : static_cast<std::int32_t>(type.index));
       if (type.guid == platform::IID_IDispatch) dispatch_reference_ = reference;
     }
   }

@@ -30,13 +30,15 @@ constexpr GUID kOleColor = {0x66504301, 0xBE0F, 0x101A, {0x8B, 0xBB, 0, 0xAA, 0,
 constexpr GUID kFontDisp = {0xBEF6E003, 0xA874, 0x101A, {0x8B, 0xBA, 0, 0xAA, 0, 0x30, 0x0C, 0xAB}};
 constexpr GUID kLibId = {
     0x5A3E0001, 0x7C41, 0x4B9D, {0x9E, 0x10, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x01}};
+constexpr GUID kBaseId = {
+    0x5A3E0002, 0x7C41, 0x4B9D, {0x9E, 0x10, 0x23, 0x45, 0x67, 0x89, 0xAB, 0x02}};
 
 GUID Id(std::uint32_t n) {
   return {0x5A3E0100 + n, 0x7C41, 0x4B9D, {0x9E, 0x10, 1, 2, 3, 4, 5, 6}};
 }
 
 // The sample's imported types, by their index in imported_types.
-enum Imported : std::size_t { kIDispatch, kOleColorType, kFontType };
+enum Imported : std::size_t { kIDispatch, kOleColorType, kFontType, kSideType };
 // Its own types, by index.
 enum Local : std::size_t { kShape, kDual, kEvents, kClass };
 
@@ -74,6 +76,22 @@ TypeInfo Type(std::string name, TypeKind kind, GUID guid = {}, std::uint16_t fla
   return t;
 }
 
+// A library the sample imports from a file beside it: an enumeration
+// without a GUID, which the sample finds by its place.
+TypeLibrary Base() {
+  TypeLibrary lib;
+  lib.name = "SampleBase";
+  lib.libid = kBaseId;
+  lib.major = 1;
+  lib.minor = 2;
+  lib.lcid = 0x409;
+  TypeInfo side = Type("Side", TypeKind::kEnum);
+  side.vars = {{"Left", 0x40000000, ElemType::Of(kVtI4), 0, 0, "Left"},
+               {"Right", 0x40000001, ElemType::Of(kVtI4), 1, 0, "Right"}};
+  lib.types.push_back(side);
+  return lib;
+}
+
 TypeLibrary Sample() {
   TypeLibrary lib;
   lib.name = "Sample";
@@ -83,10 +101,11 @@ TypeLibrary Sample() {
   lib.minor = 1;
   lib.lcid = 0x409;
   lib.flags = kLibControl;
-  lib.imports.push_back({kStdOle, 2, 0, 0, "stdole2.tlb"});
-  lib.imported_types = {{0, platform::IID_IDispatch, TypeKind::kInterface},
-                        {0, kOleColor, TypeKind::kAlias},
-                        {0, kFontDisp, TypeKind::kDispatch}};
+  lib.imports = {{kStdOle, 2, 0, 0, "stdole2.tlb"}, {kBaseId, 1, 2, 0x409, "SampleBase.tlb"}};
+  lib.imported_types = {{0, platform::IID_IDispatch, 0, TypeKind::kInterface},
+                        {0, kOleColor, 0, TypeKind::kAlias},
+                        {0, kFontDisp, 0, TypeKind::kDispatch},
+                        {1, {}, 0, TypeKind::kEnum}};
 
   TypeInfo shape = Type("Shape", TypeKind::kEnum);
   shape.help = "Shapes";
@@ -114,6 +133,8 @@ TypeLibrary Sample() {
              kFuncNonBrowsable),
       Vtable("BackColor", 0x6803000C, InvokeKind::kPropertyGet, {Retval(color)}),
       Vtable("Shape", 0x68030008, InvokeKind::kPropertyGet, {Retval(own)}),
+      Vtable("Side", 0x68030009, InvokeKind::kPropertyGet,
+             {Retval(ElemType::Named(TypeRef::Imported(kSideType)))}),
       Vtable("Move", 0x60030001, InvokeKind::kFunc,
              {In(ElemType::Of(kVtR4), "Left"), In(ElemType::Of(kVtBstr), "Caption")}),
       Vtable("DisplayAboutBox", -552, InvokeKind::kFunc, {}, kFuncHidden, "About it."),
@@ -170,6 +191,7 @@ class TlbWriterTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     const std::string file = dir + "/sample.tlb";
     host::WriteFileAtomically(file, TlbWriter::Write(Sample()));
+    host::WriteFileAtomically(dir + "/SampleBase.tlb", TlbWriter::Write(Base()));
     const testing::ReaderRun run = testing::RunReader(file);
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_FALSE(run.out.empty()) << "the reader printed nothing: " << run.err;
@@ -194,6 +216,19 @@ TEST_F(TlbWriterTest, TheLoaderReadsTheLibraryEntry) {
   EXPECT_EQ(lib["minor"], 1);
   // The loader adds "has a disk image" to the flags written.
   EXPECT_EQ(lib["flags"].get<int>() & ~kLibHasDiskImage, kLibControl);
+  // The imported libraries, as the references found them: stdole registered
+  // with the loader, SampleBase by its file name.
+  std::vector<std::string> libraries;
+  for (const json& l : dump_["libraries"]) {
+    libraries.push_back(fmt::format("{} {} {}.{}", l["name"].get<std::string>(),
+                                    l["guid"].get<std::string>(), l["major"].get<int>(),
+                                    l["minor"].get<int>()));
+  }
+  EXPECT_EQ(libraries, (std::vector<std::string>{
+                           "Sample {5A3E0001-7C41-4B9D-9E10-23456789AB01} 3.1",
+                           "SampleBase {5A3E0002-7C41-4B9D-9E10-23456789AB02} 1.2",
+                           "stdole {00020430-0000-0000-C000-000000000046} 2.0",
+                       }));
 }
 
 TEST_F(TlbWriterTest, EnumerationMembersKeepTheirNamesValuesAndHelp) {
@@ -240,6 +275,7 @@ TEST_F(TlbWriterTest, ADualInterfaceReadsInBothItsViews) {
                 "get hwnd 0x68030013 () -> I4 1024 \"\"",
                 "get BackColor 0x6803000c () -> USERDEFINED(stdole.OLE_COLOR) 0 \"\"",
                 "get Shape 0x68030008 () -> USERDEFINED(Sample.Shape) 0 \"\"",
+                "get Side 0x68030009 () -> USERDEFINED(SampleBase.Side) 0 \"\"",
                 "call Move 0x60030001 (R4 1 Left, BSTR 1 Caption) -> VOID 0 \"\"",
                 "call DisplayAboutBox 0xfffffdd8 () -> VOID 64 \"About it.\"",
             }));
@@ -260,6 +296,7 @@ TEST_F(TlbWriterTest, ADualInterfaceReadsInBothItsViews) {
           "get hwnd 0x68030013 (PTR(I4) 10) -> HRESULT 1024 \"\"",
           "get BackColor 0x6803000c (PTR(USERDEFINED(stdole.OLE_COLOR)) 10) -> HRESULT 0 \"\"",
           "get Shape 0x68030008 (PTR(USERDEFINED(Sample.Shape)) 10) -> HRESULT 0 \"\"",
+          "get Side 0x68030009 (PTR(USERDEFINED(SampleBase.Side)) 10) -> HRESULT 0 \"\"",
           "call Move 0x60030001 (R4 1 Left, BSTR 1 Caption) -> HRESULT 0 \"\"",
           "call DisplayAboutBox 0xfffffdd8 () -> HRESULT 64 \"About it.\"",
       }));
@@ -336,11 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
             "an imported type not listed",
             [](TypeLibrary& l) {
               l.types[kDual].funcs[5].params[0].type =
-                  ElemType::Named(TypeRef::Imported(3)).PointerTo();
+                  ElemType::Named(TypeRef::Imported(4)).PointerTo();
             },
             "type _Thing.BackColor parameter 0: refers to an imported type that is not listed"},
         BadModel{"an imported type of no library",
-                 [](TypeLibrary& l) { l.imported_types[1].library = 1; },
+                 [](TypeLibrary& l) { l.imported_types[1].library = 2; },
                  "imported type 1: names a library that is not imported"},
         BadModel{"an event interface without IDispatch",
                  [](TypeLibrary& l) { l.imported_types[kIDispatch].guid = Id(99); },

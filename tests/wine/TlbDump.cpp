@@ -5,7 +5,8 @@
 // document on standard output: the library entry, then every type in file
 // order with its attributes, implemented interfaces, functions (their
 // identifier, kinds, flags, return type, parameters and help string) and
-// variables (enumeration members with their values).
+// variables (enumeration members with their values); last, every library
+// a reference led to (this one, and those it imports) with its entry.
 //
 // It knows nothing of the file's layout: every fact comes from the loader's
 // ITypeLib and ITypeInfo. A dual dispatch interface is printed twice over:
@@ -20,6 +21,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
@@ -167,6 +169,23 @@ const char* VtName(VARTYPE vt) {
   }
 }
 
+// The libraries the references led to, by name: their entries as JSON.
+std::map<std::string, std::string> referenced_libraries;
+
+std::string LibraryEntry(ITypeLib* lib, const std::string& name) {
+  TLIBATTR* attr = nullptr;
+  Check(lib->GetLibAttr(&attr), "GetLibAttr");
+  const std::string entry = "{\"name\": " + Quote(name) +
+                            ", \"guid\": " + Quote(GuidText(attr->guid)) +
+                            ", \"lcid\": " + std::to_string(attr->lcid) +
+                            ", \"syskind\": " + std::to_string(attr->syskind) +
+                            ", \"major\": " + std::to_string(attr->wMajorVerNum) +
+                            ", \"minor\": " + std::to_string(attr->wMinorVerNum) +
+                            ", \"flags\": " + std::to_string(attr->wLibFlags);
+  lib->ReleaseTLibAttr(attr);
+  return entry;
+}
+
 // "Library.Type" for a type a reference names, read through the loader.
 std::string RefName(ITypeInfo* from, HREFTYPE ref) {
   Com<ITypeInfo> target;
@@ -180,6 +199,7 @@ std::string RefName(ITypeInfo* from, HREFTYPE ref) {
   Bstr lib_name;
   Check(lib->GetDocumentation(-1, &lib_name.s, nullptr, nullptr, nullptr),
         "GetDocumentation of a referenced library");
+  referenced_libraries[Utf8(lib_name.s)] = LibraryEntry(lib.p, Utf8(lib_name.s)) + "}";
   return Utf8(lib_name.s) + "." + Utf8(name.s);
 }
 
@@ -258,26 +278,24 @@ class Dumper {
   explicit Dumper(std::string& out) : out_(out) {}
 
   void Library(ITypeLib* lib) {
-    TLIBATTR* attr = nullptr;
-    Check(lib->GetLibAttr(&attr), "GetLibAttr");
     Bstr name, doc, file;
     DWORD context = 0;
     Check(lib->GetDocumentation(-1, &name.s, &doc.s, &context, &file.s), "GetDocumentation(-1)");
-    out_ += "{\n  \"library\": {\"name\": " + Quote(name.s) + ", \"help\": " + Quote(doc.s) +
+    out_ += "{\n  \"library\": " + LibraryEntry(lib, Utf8(name.s)) + ", \"help\": " + Quote(doc.s) +
             ", \"helpfile\": " + Quote(file.s) + ", \"helpcontext\": " + std::to_string(context) +
-            ", \"guid\": " + Quote(GuidText(attr->guid)) +
-            ", \"lcid\": " + std::to_string(attr->lcid) +
-            ", \"syskind\": " + std::to_string(attr->syskind) +
-            ", \"major\": " + std::to_string(attr->wMajorVerNum) +
-            ", \"minor\": " + std::to_string(attr->wMinorVerNum) +
-            ", \"flags\": " + std::to_string(attr->wLibFlags) + "},\n  \"types\": [";
-    lib->ReleaseTLibAttr(attr);
+            "},\n  \"types\": [";
     const UINT count = lib->GetTypeInfoCount();
     for (UINT i = 0; i < count; ++i) {
       Com<ITypeInfo> info;
       Check(lib->GetTypeInfo(i, &info.p), "GetTypeInfo(" + std::to_string(i) + ")");
       out_ += i ? ",\n    " : "\n    ";
       Type(info.p, "    ");
+    }
+    out_ += "\n  ],\n  \"libraries\": [";
+    bool first = true;
+    for (const auto& [lib_name, entry] : referenced_libraries) {
+      out_ += (first ? "\n    " : ",\n    ") + entry;
+      first = false;
     }
     out_ += "\n  ]\n}\n";
   }

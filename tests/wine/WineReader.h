@@ -64,7 +64,8 @@ inline std::string ReadAll(const std::string& path) {
 }
 
 // Loads `tlb` through the platform's loader and returns what the reader
-// printed (its JSON) and said.
+// printed (its JSON) and said. The reader runs in the file's folder, where
+// the loader looks for the libraries it imports that are not registered.
 inline ReaderRun RunReader(const std::string& tlb) {
   const std::string prefix = VITRELLE_WINE_PREFIX;
   const std::string out_path = tlb + ".dump.json", err_path = tlb + ".dump.err";
@@ -90,6 +91,8 @@ inline ReaderRun RunReader(const std::string& tlb) {
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
+  const std::string folder = std::filesystem::path(tlb).parent_path().string();
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
