@@ -16,6 +16,7 @@
 #include "app/PlayScript.h"
 #include "app/RenderCommand.h"
 #include "app/RunCommand.h"
+#include "app/TypelibCommand.h"
 #include "host/runtime/HostError.h"
 
 namespace vitrelle::app {
@@ -128,6 +129,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   demo_cmd->add_option("-o,--output", demo.output_path, "the PNG to write (headless)")
       ->check(PngFileName);
 
+  TypelibOptions typelib;
+  CLI::App* typelib_cmd = cli.add_subcommand("typelib", "print the published type description");
+  typelib_cmd->add_flag("--json", typelib.json, "as JSON instead of interface-definition text");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -139,12 +144,13 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   } catch (const CLI::ParseError& e) {
     std::string first = argc > 1 ? argv[1] : "";
     bool unknown_command = !first.empty() && first[0] != '-';
-    for (CLI::App* sub : {render_cmd, play_cmd, run_cmd, demo_cmd}) {
+    for (CLI::App* sub : {render_cmd, play_cmd, run_cmd, demo_cmd, typelib_cmd}) {
       unknown_command = unknown_command && !sub->check_name(first);
     }
     if (unknown_command) {
-      ErrorLine(err,
-                fmt::format("unknown command '{}' (expected render, play, run or demo)", first));
+      ErrorLine(
+          err,
+          fmt::format("unknown command '{}' (expected render, play, run, demo or typelib)", first));
     } else {
       ErrorLine(err, e.what());
     }
@@ -167,6 +173,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       return RunCommand::Run(run, out);
     } else if (demo_cmd->parsed()) {
       DemoCommand::Run(demo, out);
+    } else if (typelib_cmd->parsed()) {
+      TypelibCommand::Run(typelib, out);
     }
   } catch (const ScriptError& e) {
     for (const std::string& m : e.messages()) ErrorLine(err, m);

@@ -40,7 +40,7 @@ const host::MemberTable& CleraCheck::PublishedMembers() {
   using core::MethodAt;
   using core::PropertyAt;
   static const host::MemberTable members = core::PublishedInterface(
-      "CleraCheck", core::kIidCleraCheck,
+      "CleraCheck", core::kIidCleraCheck, core::kDiidCleraCheckEvents,
       {SharedEvent::kClick, SharedEvent::kKeyDown, SharedEvent::kKeyPress, SharedEvent::kKeyUp,
        SharedEvent::kMouseDown, SharedEvent::kMouseMove, SharedEvent::kMouseUp},
       PropertyAt<17>(Rows().value),

@@ -1,7 +1,7 @@
 // A control's published interface, written as the list of its members in
 // published order, each placed at its published index:
 //
-//   PublishedInterface("CleraCheck", kIidCleraCheck,
+//   PublishedInterface("CleraCheck", kIidCleraCheck, kDiidCleraCheckEvents,
 //                      {SharedEvent::kClick, SharedEvent::kKeyDown, ...},
 //                      PropertyAt<17>(rows.value),
 //                      PropertyAt<19>(SharedProperty::kHwnd).AddFlags(host::kFlagNonBrowsable),
@@ -13,7 +13,8 @@
 // 0x6003; a member with a standard identifier (the about box's) is placed
 // with StandardAt. The identifiers are template arguments, so the compiler
 // refuses an index of 0 and two members with one identifier. Events are
-// numbered 1, 2, 3, ... in the order listed.
+// numbered 1, 2, 3, ... in the order listed, and published in the event
+// interface named by the third argument.
 #pragma once
 
 #include <array>
@@ -105,10 +106,12 @@ constexpr bool DistinctIds() {
 
 template <typename... Rows>
 host::MemberTable PublishedInterface(std::string class_name, const platform::IID& iid,
+                                     const platform::IID& events_iid,
                                      std::initializer_list<EventEntry> events, Rows... rows) {
   static_assert(interface_detail::DistinctIds<Rows...>(),
                 "two members share a dispatch identifier");
   host::MemberTable table(std::move(class_name), iid);
+  table.SetEventInterface(events_iid);
   (table.Add(std::move(rows).Take()), ...);
   host::DispId id = 1;
   for (const EventEntry& entry : events) {

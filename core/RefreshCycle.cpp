@@ -141,9 +141,14 @@ void RefreshCycle::AttachParent() {
       my_parent_->Connect("Activate", [this](host::EventArgs&) { OnParentActivate(); });
 }
 
+// Whether the container answers to _CleraFrame, asked by its identifier.
 bool RefreshCycle::ContainerIsFrame() const {
   host::Object* container = control_.Extender()->ContainerObject();
-  return container && container->Answers(kIidCleraFrame);
+  void* frame = nullptr;
+  if (!container || platform::FAILED(container->QueryInterface(kIidCleraFrame, &frame)))
+    return false;
+  static_cast<host::Object*>(frame)->Release();
+  return true;
 }
 
 void RefreshCycle::OnParentActivate() {

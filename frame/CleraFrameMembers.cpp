@@ -46,7 +46,7 @@ const host::MemberTable& CleraFrame::PublishedMembers() {
   using core::MethodAt;
   using core::PropertyAt;
   static const host::MemberTable members = core::PublishedInterface(
-      "CleraFrame", core::kIidCleraFrame,
+      "CleraFrame", core::kIidCleraFrame, core::kDiidCleraFrameEvents,
       {SharedEvent::kClick, SharedEvent::kDblClick, SharedEvent::kMouseDown,
        SharedEvent::kMouseMove, SharedEvent::kMouseUp},
       PropertyAt<20>(SharedProperty::kHwnd), PropertyAt<19>(SharedProperty::kEnabled),

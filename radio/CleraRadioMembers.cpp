@@ -41,7 +41,7 @@ const host::MemberTable& CleraRadio::PublishedMembers() {
   using core::MethodAt;
   using core::PropertyAt;
   static const host::MemberTable members = core::PublishedInterface(
-      "CleraRadio", core::kIidCleraRadio,
+      "CleraRadio", core::kIidCleraRadio, core::kDiidCleraRadioEvents,
       {SharedEvent::kClick, SharedEvent::kDblClick, SharedEvent::kKeyDown, SharedEvent::kKeyPress,
        SharedEvent::kKeyUp, SharedEvent::kMouseDown, SharedEvent::kMouseMove,
        SharedEvent::kMouseUp},

@@ -74,7 +74,7 @@ const host::MemberTable& CleraSlider::PublishedMembers() {
   using core::MethodAt;
   using core::PropertyAt;
   static const host::MemberTable members = core::PublishedInterface(
-      "CleraSlider", core::kIidCleraSlider,
+      "CleraSlider", core::kIidCleraSlider, core::kDiidCleraSliderEvents,
       {ValueEvent("Scroll"), ValueEvent("Changed"), ValueEvent("Click"), SharedEvent::kDblClick,
        SharedEvent::kKeyDown, SharedEvent::kKeyPress, SharedEvent::kKeyUp, SharedEvent::kMouseDown,
        SharedEvent::kMouseMove, SharedEvent::kMouseUp},

@@ -12,20 +12,32 @@
 #include "radio/Registration.h"
 #include "slider/CleraSlider.h"
 #include "slider/Registration.h"
+#include "typelib/ToolboxBitmaps.h"
 
 namespace vitrelle::typelib {
 
 namespace {
 
+using namespace platform;  // the OLEMISC bits
+
+// Recompose on resize, no link inside, inside-out, active when visible, the
+// client site set first: every control.
+constexpr std::uint32_t kControlMisc = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE |
+                                       OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
+                                       OLEMISC_SETCLIENTSITEFIRST;
+// The frame hosts child controls and never takes the focus.
+constexpr std::uint32_t kFrameMisc = kControlMisc | OLEMISC_SIMPLEFRAME | OLEMISC_NOUIACTIVATE;
+static_assert(kControlMisc == 0x20191 && kFrameMisc == 0x34191);
+
 constexpr std::array<LibraryClass, 4> kClasses{{
     {check::kProgId, &core::kClsidCleraCheck, &check::CleraCheck::PublishedMembers,
-     &check::RegisterCleraCheck},
+     &check::RegisterCleraCheck, kToolboxCheck, kControlMisc},
     {frame::kProgId, &core::kClsidCleraFrame, &frame::CleraFrame::PublishedMembers,
-     &frame::RegisterCleraFrame},
+     &frame::RegisterCleraFrame, kToolboxFrame, kFrameMisc},
     {slider::kProgId, &core::kClsidCleraSlider, &slider::CleraSlider::PublishedMembers,
-     &slider::RegisterCleraSlider},
+     &slider::RegisterCleraSlider, kToolboxSlider, kControlMisc},
     {radio::kProgId, &core::kClsidCleraRadio, &radio::CleraRadio::PublishedMembers,
-     &radio::RegisterCleraRadio},
+     &radio::RegisterCleraRadio, kToolboxRadio, kControlMisc},
 }};
 
 }  // namespace

@@ -1,11 +1,15 @@
-// The library's classes: the one list the command line, the tests and the
-// published type description use. Each entry names a control class by its
-// programmatic name, its class identifier and its published members, and
-// registers it with a control registry (so that form files and the run-time
-// `add` can make it). CleraRadio and CleraSlider join the list
-// as they come; the order is the order they are registered and published in.
+// The library's control classes: the one list the command line, the tests,
+// the published type description and self-registration use. Each entry
+// names a control class by its programmatic name, its class identifier and
+// its published members, registers it with a control registry (so that form
+// files and the run-time `add` can make it), and gives what its class entry
+// publishes beside the members: its toolbox picture (a bitmap resource,
+// ToolboxBitmaps.h) and its miscellaneous status bits. The order is the
+// order they are registered and published in. The library's one other class,
+// EnumClass, is no control (EnumClass.h).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -20,6 +24,8 @@ struct LibraryClass {
   const platform::GUID* clsid;
   const host::MemberTable& (*members)();
   void (*register_in)(host::ControlRegistry& registry);
+  int toolbox_bitmap;
+  std::uint32_t misc_status;  // the OLEMISC bits
 };
 
 std::span<const LibraryClass> LibraryClasses();

@@ -27,25 +27,16 @@ bool Extender::IsOwnMember(std::string_view name) const {
   return Members().Find(name) && !(NameEquals(name, "Enabled") && ControlHasEnabled());
 }
 
-Variant Extender::Get(std::string_view name) {
-  if (IsOwnMember(name)) return Object::Get(name);
-  return control_->Get(name);
+Object::Bound Extender::BindName(std::string_view name) {
+  if (IsOwnMember(name)) return Object::BindName(name);
+  return control_->BindName(name);
 }
 
-void Extender::Set(std::string_view name, const Variant& value) {
-  if (IsOwnMember(name)) return Object::Set(name, value);
-  control_->Set(name, value);
-}
+Object::Bound Extender::BindId(DispId id) { return control_->BindId(id); }
 
-Variant Extender::Call(std::string_view name, std::vector<Variant> args) {
-  if (IsOwnMember(name)) return Object::Call(name, std::move(args));
-  return control_->Call(name, std::move(args));
-}
-
-Variant Extender::GetById(DispId id) { return control_->GetById(id); }
-void Extender::SetById(DispId id, const Variant& value) { control_->SetById(id, value); }
-Variant Extender::CallById(DispId id, std::vector<Variant> args) {
-  return control_->CallById(id, std::move(args));
+platform::HRESULT Extender::FindConnectionPoint(const platform::IID& iid,
+                                                platform::Ref<ConnectionPoint>* out) {
+  return control_->FindConnectionPoint(iid, out);
 }
 
 const std::string& Extender::Name() const { return control_->Name(); }

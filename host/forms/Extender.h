@@ -2,8 +2,9 @@
 // the container adds to every control (Name, Index, Left, Top, Width, Height,
 // Visible, Enabled, TabIndex, TabStop, Container, Parent, Tag, Object,
 // SetFocus, Move) and passes every other name, dispatch identifier and type
-// test to the control. Enabled is the extender's own only when the control
-// has no Enabled member; otherwise it is the control's.
+// test to the control, whose connection point it gives too. Enabled is the
+// extender's own only when the control has no Enabled member; otherwise it
+// is the control's.
 //
 // The form's code connects its event handlers here; the control's
 // RaiseEvent runs them. The extender keeps its control alive.
@@ -29,12 +30,12 @@ class Extender : public Object {
   std::string ClassName() const override;       // the control's
   bool Answers(const platform::IID& iid) const override;
 
-  Variant Get(std::string_view name) override;
-  void Set(std::string_view name, const Variant& value) override;
-  Variant Call(std::string_view name, std::vector<Variant> args = {}) override;
-  Variant GetById(DispId id) override;
-  void SetById(DispId id, const Variant& value) override;
-  Variant CallById(DispId id, std::vector<Variant> args = {}) override;
+  // Own members by name; every other name, and every identifier, are the
+  // control's.
+  Bound BindName(std::string_view name) override;
+  Bound BindId(DispId id) override;
+  platform::HRESULT FindConnectionPoint(const platform::IID& iid,
+                                        platform::Ref<ConnectionPoint>* out) override;
 
   // Typed access to the extender's own members.
   const std::string& Name() const;

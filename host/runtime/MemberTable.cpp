@@ -52,6 +52,11 @@ MemberTable& MemberTable::AlsoAnswers(const platform::IID& iid) {
   return *this;
 }
 
+MemberTable& MemberTable::SetEventInterface(const platform::IID& iid) {
+  event_interface_ = iid;
+  return *this;
+}
+
 MemberTable& MemberTable::Inherit(const MemberTable& base) {
   if (&base == this) throw std::logic_error(class_name_ + ": a table cannot inherit itself");
   base_ = &base;

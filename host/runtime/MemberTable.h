@@ -116,12 +116,16 @@ class MemberTable {
   MemberTable& Add(Member m);
   MemberTable& AddEvent(EventMember e);
   MemberTable& AlsoAnswers(const platform::IID& iid);
+  // The identifier of the interface the events are published in, which a
+  // sink connects to (ConnectionPoint.h); none by default.
+  MemberTable& SetEventInterface(const platform::IID& iid);
   // Members of a base class that come after this class's own (for the
   // intrinsic controls sharing common members); looked up after own members.
   MemberTable& Inherit(const MemberTable& base);
 
   const std::string& ClassName() const { return class_name_; }
   const platform::IID& DefaultInterface() const { return default_interface_; }
+  const platform::IID& EventInterface() const { return event_interface_; }
   bool Answers(const platform::IID& iid) const;
 
   // This class's own members and events, in published order.
@@ -140,6 +144,7 @@ class MemberTable {
  private:
   std::string class_name_;
   platform::IID default_interface_;
+  platform::IID event_interface_{};
   std::vector<platform::IID> also_;
   std::vector<Member> members_;
   std::vector<EventMember> events_;

@@ -57,40 +57,47 @@ Variant Object::InvokeCall(const Member& m, std::vector<Variant>& args) {
 
 // ---- By name and by identifier ---------------------------------------------
 
+Object::Bound Object::BindName(std::string_view name) { return {this, Members().Find(name)}; }
+
+Object::Bound Object::BindId(DispId id) { return {this, Members().FindById(id)}; }
+
+namespace {
+
+Object::Bound Required(Object::Bound b) {
+  if (!b.member) Raise(kErrObjectDoesntSupport);
+  return b;
+}
+
+}  // namespace
+
 Variant Object::Get(std::string_view name) {
-  const Member* m = Members().Find(name);
-  if (!m) Raise(kErrObjectDoesntSupport);
-  return InvokeGet(*m);
+  const Bound b = Required(BindName(name));
+  return b.self->InvokeGet(*b.member);
 }
 
 void Object::Set(std::string_view name, const Variant& value) {
-  const Member* m = Members().Find(name);
-  if (!m) Raise(kErrObjectDoesntSupport);
-  InvokePut(*m, value);
+  const Bound b = Required(BindName(name));
+  b.self->InvokePut(*b.member, value);
 }
 
 Variant Object::Call(std::string_view name, std::vector<Variant> args) {
-  const Member* m = Members().Find(name);
-  if (!m) Raise(kErrObjectDoesntSupport);
-  return InvokeCall(*m, args);
+  const Bound b = Required(BindName(name));
+  return b.self->InvokeCall(*b.member, args);
 }
 
 Variant Object::GetById(DispId id) {
-  const Member* m = Members().FindById(id);
-  if (!m) Raise(kErrObjectDoesntSupport);
-  return InvokeGet(*m);
+  const Bound b = Required(BindId(id));
+  return b.self->InvokeGet(*b.member);
 }
 
 void Object::SetById(DispId id, const Variant& value) {
-  const Member* m = Members().FindById(id);
-  if (!m) Raise(kErrObjectDoesntSupport);
-  InvokePut(*m, value);
+  const Bound b = Required(BindId(id));
+  b.self->InvokePut(*b.member, value);
 }
 
 Variant Object::CallById(DispId id, std::vector<Variant> args) {
-  const Member* m = Members().FindById(id);
-  if (!m) Raise(kErrObjectDoesntSupport);
-  return InvokeCall(*m, args);
+  const Bound b = Required(BindId(id));
+  return b.self->InvokeCall(*b.member, args);
 }
 
 // ---- Events -----------------------------------------------------------------

@@ -6,18 +6,31 @@
 // Each class declares its members once, in a MemberTable (see MemberTable.h);
 // late binding, the published type description and its renderings all come
 // from that table. A missing member raises 438.
+//
+// Every object is also a dispatch interface (Dispatch.h, implemented in
+// Dispatch.cpp): a host binds a name to its identifier with GetIDsOfNames
+// and calls Invoke, which answers with the standard result codes instead of
+// raising; QueryInterface is the type test by interface identifier; and
+// FindConnectionPoint gives the connection point of the class's event
+// interface, where a sink receives the events by identifier
+// (ConnectionPoint.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/runtime/Dispatch.h"
 #include "host/runtime/MemberTable.h"
 #include "host/runtime/Variant.h"
 #include "platform/Ole.h"
 
 namespace vitrelle::host {
+
+class ConnectionPoint;
 
 // Arguments of a raised event, in declared order. Handlers may change an
 // argument passed by reference; the raiser reads the changed value back.
@@ -26,7 +39,7 @@ using EventHandler = std::function<void(EventArgs& args)>;
 // A handler for every event of a source: name, then the arguments.
 using EventSink = std::function<void(std::string_view event, EventArgs& args)>;
 
-class Object : public platform::RefCounted {
+class Object : public Dispatch {
  public:
   // The class's one declaration of its members.
   virtual const MemberTable& Members() const = 0;
@@ -38,8 +51,18 @@ class Object : public platform::RefCounted {
   // Whether the class, or a class whose table it inherits, has that name.
   bool IsA(std::string_view class_name) const;
 
-  // Late binding by name. Derived classes that forward unknown names
-  // elsewhere (the extender) override these.
+  // The row that answers a name or a dispatch identifier, with the object
+  // it belongs to: a row of this object's table, or, for an object that
+  // passes members on (the extender to its control), the other object's. A
+  // null member: no such member. Every binding below goes through these.
+  struct Bound {
+    Object* self = nullptr;
+    const Member* member = nullptr;
+  };
+  virtual Bound BindName(std::string_view name);
+  virtual Bound BindId(DispId id);
+
+  // Late binding by name (the form overrides Get, for its controls by name).
   //   Get: 438 for an unknown name, 394 for a property without a reader; a
   //        method is called without arguments (450 if it needs some).
   //   Set: 438 unknown, 450 for a method, 383 for a read-only property.
@@ -50,11 +73,26 @@ class Object : public platform::RefCounted {
   virtual Variant Get(std::string_view name);
   virtual void Set(std::string_view name, const Variant& value);
   virtual Variant Call(std::string_view name, std::vector<Variant> args = {});
-  // By dispatch identifier (the extender forwards identifiers it does not
-  // know to its control, hence virtual).
-  virtual Variant GetById(DispId id);
-  virtual void SetById(DispId id, const Variant& value);
-  virtual Variant CallById(DispId id, std::vector<Variant> args = {});
+  // By dispatch identifier, with the same errors.
+  Variant GetById(DispId id);
+  void SetById(DispId id, const Variant& value);
+  Variant CallById(DispId id, std::vector<Variant> args = {});
+
+  // The dispatch interface: names and identifiers bound as above, failures
+  // as result codes (Dispatch.h).
+  platform::HRESULT GetIDsOfNames(std::span<const std::string_view> names,
+                                  std::span<DispId> ids) override;
+  platform::HRESULT Invoke(DispId id, std::uint16_t flags, DispParams& params, Variant* result,
+                           ExcepInfo* excep, unsigned* arg_err) override;
+  // The type test by interface identifier: S_OK and this object in *out,
+  // with a reference added, for an interface the object answers to;
+  // E_NOINTERFACE (and null) otherwise; E_POINTER for a null out.
+  platform::HRESULT QueryInterface(const platform::IID& iid, void** out);
+  // The connection point of the class's event interface (the table's
+  // EventInterface()); CONNECT_E_NOCONNECTION for any other identifier. The
+  // extender gives its control's.
+  virtual platform::HRESULT FindConnectionPoint(const platform::IID& iid,
+                                                platform::Ref<ConnectionPoint>* out);
 
   // The rules above applied to one row of a table; forwarding objects (the
   // extender) use these with the row they found. The row must belong to this
@@ -80,8 +118,9 @@ class Object : public platform::RefCounted {
   }
 
  protected:
-  Object() = default;
-  ~Object() override = default;
+  // Out of line: the connection point is only declared here.
+  Object();
+  ~Object() override;  // lets go of its connection point
 
  private:
   struct Connection {
@@ -92,6 +131,7 @@ class Object : public platform::RefCounted {
   };
   std::vector<Connection> connections_;
   int next_connection_ = 1;
+  platform::Ref<ConnectionPoint> connection_point_;  // made when first asked for
 };
 
 }  // namespace vitrelle::host

@@ -25,6 +25,8 @@ using host::Variant;
 
 constexpr platform::GUID kIidPanel = {
     0x7E57A000, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x01}};
+constexpr platform::GUID kIidPanelEvents = {
+    0x7E57A000, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x02}};
 
 class Panel : public CleraControl {
  public:
@@ -36,7 +38,7 @@ class Panel : public CleraControl {
 
   static const host::MemberTable& PublishedMembers() {
     static const host::MemberTable table = PublishedInterface(
-        "Panel", kIidPanel, {SharedEvent::kClick, SharedEvent::kMouseDown},
+        "Panel", kIidPanel, kIidPanelEvents, {SharedEvent::kClick, SharedEvent::kMouseDown},
         PropertyAt<6>(Rows().caption), PropertyAt<5>(SharedProperty::kBackStyle),
         PropertyAt<4>(SharedProperty::kBackColor), PropertyAt<3>(SharedProperty::kEnabled),
         PropertyAt<2>(SharedProperty::kMousePointer), PropertyAt<1>(SharedProperty::kHwnd),
