@@ -192,7 +192,7 @@ class TlbWriterTest : public ::testing::Test {
     const std::string file = dir + "/sample.tlb";
     host::WriteFileAtomically(file, TlbWriter::Write(Sample()));
     host::WriteFileAtomically(dir + "/SampleBase.tlb", TlbWriter::Write(Base()));
-    const testing::ReaderRun run = testing::RunReader(file);
+    const testing::ReaderRun run = testing::RunReader(file, {dir + "/SampleBase.tlb"});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_FALSE(run.out.empty()) << "the reader printed nothing: " << run.err;
     dump_ = json::parse(run.out);
@@ -216,8 +216,7 @@ TEST_F(TlbWriterTest, TheLoaderReadsTheLibraryEntry) {
   EXPECT_EQ(lib["minor"], 1);
   // The loader adds "has a disk image" to the flags written.
   EXPECT_EQ(lib["flags"].get<int>() & ~kLibHasDiskImage, kLibControl);
-  // The imported libraries, as the references found them: stdole registered
-  // with the loader, SampleBase by its file name.
+  // The imported libraries, as the references found them.
   std::vector<std::string> libraries;
   for (const json& l : dump_["libraries"]) {
     libraries.push_back(fmt::format("{} {} {}.{}", l["name"].get<std::string>(),

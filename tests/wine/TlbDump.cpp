@@ -14,9 +14,13 @@
 // loader derives from it. Functions a dispatch view inherits from its base
 // interfaces are counted in "inherited" and left out of "funcs".
 //
-// Usage: tlbdump FILE. Exit status 0 when the file loaded and every part of
-// it could be read, 1 otherwise (the failing call and its result code go to
-// standard error; the JSON is not printed).
+// Usage: tlbdump FILE [LIBRARY...]. Each LIBRARY, a library FILE imports,
+// is registered first (as a set-up registers the libraries it installs),
+// so that the loader finds FILE's references into it in that very file
+// rather than wherever an earlier run left it registered. Exit status 0
+// when the file loaded and every part of it could be read, 1 otherwise
+// (the failing call and its result code go to standard error; the JSON is
+// not printed).
 // windows.h brings the automation interfaces (through ole2.h) too.
 #include <windows.h>
 
@@ -449,12 +453,17 @@ class Dumper {
 int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv || argc != 2) {
-    std::fprintf(stderr, "usage: tlbdump FILE\n");
+  if (!argv || argc < 2) {
+    std::fprintf(stderr, "usage: tlbdump FILE [LIBRARY...]\n");
     return 2;
   }
   std::string out;
   try {
+    for (int i = 2; i < argc; ++i) {
+      Com<ITypeLib> imported;
+      Check(LoadTypeLibEx(argv[i], REGKIND_REGISTER, &imported.p),
+            "LoadTypeLibEx(REGKIND_REGISTER) of " + Utf8(argv[i]));
+    }
     Com<ITypeLib> lib;
     Check(LoadTypeLibEx(argv[1], REGKIND_NONE, &lib.p), "LoadTypeLibEx");
     Dumper(out).Library(lib.p);

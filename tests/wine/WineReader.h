@@ -64,9 +64,12 @@ inline std::string ReadAll(const std::string& path) {
 }
 
 // Loads `tlb` through the platform's loader and returns what the reader
-// printed (its JSON) and said. The reader runs in the file's folder, where
-// the loader looks for the libraries it imports that are not registered.
-inline ReaderRun RunReader(const std::string& tlb) {
+// printed (its JSON) and said. The `imports` (files of libraries `tlb`
+// imports) are registered first: the loader looks an imported library up
+// in the registry before it tries the file name the import gives, and
+// registers what it found that way, so that a run would otherwise find the
+// libraries of an earlier one. The reader runs in the file's folder.
+inline ReaderRun RunReader(const std::string& tlb, const std::vector<std::string>& imports = {}) {
   const std::string prefix = VITRELLE_WINE_PREFIX;
   const std::string out_path = tlb + ".dump.json", err_path = tlb + ".dump.err";
 
@@ -85,6 +88,7 @@ inline ReaderRun RunReader(const std::string& tlb) {
   for (std::string& var : env) envp.push_back(var.data());
   envp.push_back(nullptr);
   std::vector<std::string> args = {VITRELLE_WINE, VITRELLE_TLBDUMP_EXE, tlb};
+  args.insert(args.end(), imports.begin(), imports.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
