@@ -40,6 +40,9 @@ void AddHeadlessOptions(CLI::App& cmd, HeadlessOptions& o, SharedOptions& shared
       ->check([](const std::string& s) {
         return ParseScreenSize(s) ? std::string() : "expected WxH, e.g. 800x600, got " + s;
       });
+  cmd.add_option("--registry", o.registry,
+                 "the registry file (default: $VITRELLE_REGISTRY, else "
+                 "$XDG_CONFIG_HOME/vitrelle/registry.json or ~/.config/vitrelle/registry.json)");
   cmd.add_option("--limit", shared.limits,
                  "raise or lower a bound on the input, NAME=VALUE (repeatable): form_file_bytes, "
                  "script_bytes, json_depth, control_nesting, picture_pixels, form_picture_pixels")

@@ -10,6 +10,7 @@
 #include "host/forms/Form.h"
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/Variant.h"
+#include "platform/RegistryStore.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 #include "typelib/LibraryClasses.h"
@@ -50,6 +51,7 @@ FormSession::FormSession(const std::string& form_path, const HeadlessOptions& op
     : form_path_(form_path), registry_(typelib::MakeControlRegistry()) {
   std::string text = host::FormFileReader::ReadText(form_path, options.limits);
   desktop_ = std::make_unique<platform::Desktop>(ScreenFor(form_path, text, options));
+  desktop_->SetRegistry(OpenRegistry(options.registry));
   app_ = std::make_unique<host::Application>(*desktop_, mode);
   host::FormDocument doc = host::FormFileReader::Parse(text, form_path, options.limits);
   form_ = &host::FormFile::LoadDocument(*app_, registry_, doc, form_path);

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "host/runtime/MessageText.h"
+#include "platform/RegistryStore.h"
 
 namespace vitrelle::app {
 namespace {
@@ -86,6 +87,12 @@ bool HasPngExtension(std::string_view path) {
   return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == b;
   });
+}
+
+std::unique_ptr<platform::RegistryStore> OpenRegistry(const std::optional<std::string>& option) {
+  const std::string path = option ? *option : platform::RegistryFilePath();
+  if (path.empty()) return std::make_unique<platform::RegistryStore>();
+  return platform::RegistryStore::Open(path);
 }
 
 }  // namespace vitrelle::app

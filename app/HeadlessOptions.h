@@ -4,15 +4,21 @@
 // (the form file, the script), the one rule for the names of the pictures a
 // headless run writes, and the mode the form is loaded in (design
 // mode: drawn, never activated, nothing captured; scripts can still set, get,
-// call, save and snapshot).
+// call, save and snapshot), and the registry file the desktop's registry
+// store is opened on.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/runtime/InputLimits.h"
 #include "platform/Types.h"
+
+namespace vitrelle::platform {
+class RegistryStore;
+}
 
 namespace vitrelle::app {
 
@@ -22,6 +28,9 @@ struct HeadlessOptions {
   std::optional<platform::Size> screen;
   host::InputLimits limits;
   bool design = false;
+  // --registry FILE; without it, platform::RegistryFilePath() (VITRELLE_REGISTRY,
+  // then the user's configuration directory).
+  std::optional<std::string> registry;
 };
 
 inline constexpr int kMaxScreenSide = 16384;
@@ -35,6 +44,11 @@ std::optional<platform::Size> ParseScreenSize(const std::string& text);
 // limit's ceiling. Returns what is wrong with the setting, or "" when it was
 // applied (and only then is anything changed).
 std::string SetLimit(host::InputLimits& limits, std::string_view setting);
+
+// The registry store on the file --registry names, else on the file of the
+// setting; in memory when no file is named at all. Throws std::runtime_error
+// for a file that cannot be read or holds no registry.
+std::unique_ptr<platform::RegistryStore> OpenRegistry(const std::optional<std::string>& option);
 
 // Whether a file name ends in ".png" (in any case): snapshots are written as
 // PNG only, and a name that says otherwise is refused rather than misleading.

@@ -1,5 +1,6 @@
 // CleraCheck's own property rows, its published interface (_CleraCheck and
 // its events __CleraCheck) in published order, and its saved order.
+#include "about/DisplayAboutBox.h"
 #include "check/CleraCheck.h"
 #include "core/ClassIds.h"
 #include "core/HelpStrings.h"
@@ -54,7 +55,8 @@ const host::MemberTable& CleraCheck::PublishedMembers() {
       PropertyAt<7>(SharedProperty::kFontStrikethru), PropertyAt<6>(SharedProperty::kFontSize),
       PropertyAt<5>(SharedProperty::kFontName), PropertyAt<4>(SharedProperty::kFontItalic),
       PropertyAt<3>(SharedProperty::kFontBold), PropertyAt<2>(SharedProperty::kMouseIcon),
-      PropertyAt<1>(SharedProperty::kMousePointer), MethodAt<54>(core::SharedMethod::kRefresh));
+      PropertyAt<1>(SharedProperty::kMousePointer), MethodAt<54>(core::SharedMethod::kRefresh),
+      core::StandardAt<host::DISPID_ABOUTBOX>(about::DisplayAboutBoxMethod()));
   return members;
 }
 

@@ -1,6 +1,7 @@
 // CleraFrame's own property rows, its published interface (_CleraFrame and
 // its events __CleraFrame) in published order, and the orders its
 // properties are saved and read in.
+#include "about/DisplayAboutBox.h"
 #include "core/ClassIds.h"
 #include "core/HelpStrings.h"
 #include "core/PublishedInterface.h"
@@ -59,7 +60,8 @@ const host::MemberTable& CleraFrame::PublishedMembers() {
       PropertyAt<7>(SharedProperty::kFontStrikethru), PropertyAt<6>(SharedProperty::kFontSize),
       PropertyAt<5>(SharedProperty::kFontName), PropertyAt<4>(SharedProperty::kFontItalic),
       PropertyAt<3>(SharedProperty::kFontBold), PropertyAt<2>(SharedProperty::kMouseIcon),
-      PropertyAt<1>(SharedProperty::kMousePointer), MethodAt<35>(core::SharedMethod::kRefresh));
+      PropertyAt<1>(SharedProperty::kMousePointer), MethodAt<35>(core::SharedMethod::kRefresh),
+      core::StandardAt<host::DISPID_ABOUTBOX>(about::DisplayAboutBoxMethod()));
   return members;
 }
 

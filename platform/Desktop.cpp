@@ -7,7 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/Compositor.h"
 #include "platform/GdiObjects.h"
+#include "platform/Mail.h"
+#include "platform/RegistryStore.h"
 #include "platform/Screen.h"
+#include "platform/Shell.h"
 #include "platform/SystemColors.h"
 #include "platform/TextRenderer.h"
 #include "platform/WindowSystem.h"
@@ -38,7 +41,10 @@ struct Desktop::Impl {
         gdi(desktop, screen),
         windows(desktop),
         compositor(desktop),
-        clock(std::make_unique<VirtualClock>()) {}
+        clock(std::make_unique<VirtualClock>()),
+        registry(std::make_unique<RegistryStore>()),
+        shell(std::make_unique<DesktopShell>()),
+        mail(std::make_unique<DesktopMail>()) {}
 
   Screen screen;
   SystemColors colors;
@@ -47,6 +53,9 @@ struct Desktop::Impl {
   WindowSystem windows;
   Compositor compositor;
   std::unique_ptr<Clock> clock;
+  std::unique_ptr<RegistryStore> registry;
+  std::unique_ptr<ShellService> shell;
+  std::unique_ptr<MailService> mail;
   int pictures = 0;
   int fonts = 0;
 };
@@ -90,6 +99,27 @@ void Desktop::SetClock(std::unique_ptr<Clock> clock) {
   impl_->clock = std::move(clock);
 }
 
+RegistryStore& Desktop::registry() { return *impl_->registry; }
+
+void Desktop::SetRegistry(std::unique_ptr<RegistryStore> registry) {
+  if (!registry) throw std::invalid_argument("SetRegistry: null store");
+  impl_->registry = std::move(registry);
+}
+
+ShellService& Desktop::shell() { return *impl_->shell; }
+
+void Desktop::SetShell(std::unique_ptr<ShellService> shell) {
+  if (!shell) throw std::invalid_argument("SetShell: null service");
+  impl_->shell = std::move(shell);
+}
+
+MailService& Desktop::mail() { return *impl_->mail; }
+
+void Desktop::SetMail(std::unique_ptr<MailService> mail) {
+  if (!mail) throw std::invalid_argument("SetMail: null service");
+  impl_->mail = std::move(mail);
+}
+
 std::int64_t Desktop::Pump() { return impl_->compositor.Pump(); }
 
 ObjectCounts Desktop::Counts() const {
@@ -101,6 +131,7 @@ ObjectCounts Desktop::Counts() const {
   c.regions = impl_->gdi.RegionCount();
   c.pictures = impl_->pictures;
   c.fonts = impl_->fonts;
+  c.registry_keys = impl_->registry->OpenHandles();
   return c;
 }
 

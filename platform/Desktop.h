@@ -1,5 +1,6 @@
 // The desktop: one screen, its windows, the compositor that repaints them, the
-// GDI object table, the font machinery, the system colours and the clock.
+// GDI object table, the font machinery, the system colours, the clock, and
+// the services: the registry store, the shell and the mail client.
 //
 // A Desktop is an ordinary object; every test makes its own. It starts out
 // showing the bare desktop background, with nothing pending. Pictures and
@@ -24,6 +25,9 @@ class GdiObjects;
 class TextRenderer;
 class SystemColors;
 class Clock;
+class RegistryStore;
+class ShellService;
+class MailService;
 
 enum class ColorDepth { k8 = 8, k32 = 32 };
 
@@ -45,6 +49,7 @@ struct ObjectCounts {
   int regions = 0;
   int pictures = 0;
   int fonts = 0;
+  int registry_keys = 0;  // key handles open
   friend bool operator==(const ObjectCounts&, const ObjectCounts&) = default;
 };
 
@@ -69,6 +74,17 @@ class Desktop {
   // installs a real clock.
   Clock& clock();
   void SetClock(std::unique_ptr<Clock> clock);
+
+  // The registry store starts out empty and in memory; the command line
+  // installs one on a file (RegistryStore::Open). Handles open on the store
+  // replaced become invalid.
+  RegistryStore& registry();
+  void SetRegistry(std::unique_ptr<RegistryStore> registry);
+  // The real services unless replaced (tests put recording stand-ins here).
+  ShellService& shell();
+  void SetShell(std::unique_ptr<ShellService> shell);
+  MailService& mail();
+  void SetMail(std::unique_ptr<MailService> mail);
 
   // Repaints all pending damage; returns the number of pixels repainted.
   // Called from a painter it does nothing and returns 0: damage made while

@@ -39,11 +39,12 @@ enum class HandleKind : std::uint32_t {
   kRegion = 5,
   kPen = 6,
   kBrush = 7,
+  kRegistryKey = 8,
 };
 
 inline constexpr int kHandleKindShift = 28;
 inline constexpr HANDLE32 kHandleSerialMask = (1u << kHandleKindShift) - 1;
-static_assert(static_cast<std::uint32_t>(HandleKind::kBrush) < 16, "kind fits in 4 bits");
+static_assert(static_cast<std::uint32_t>(HandleKind::kRegistryKey) < 16, "kind fits in 4 bits");
 static_assert(kHandleSerialMask == 0x0FFFFFFFu, "28-bit serial");
 
 constexpr HANDLE32 MakeHandle(HandleKind kind, std::uint32_t serial) {

@@ -1,5 +1,6 @@
 // CleraRadio's own property rows, its published interface (_CleraRadio and
 // its events __CleraRadio) in published order, and its saved order.
+#include "about/DisplayAboutBox.h"
 #include "core/ClassIds.h"
 #include "core/HelpStrings.h"
 #include "core/PublishedInterface.h"
@@ -56,7 +57,8 @@ const host::MemberTable& CleraRadio::PublishedMembers() {
       PropertyAt<7>(SharedProperty::kFontStrikethru), PropertyAt<6>(SharedProperty::kFontSize),
       PropertyAt<5>(SharedProperty::kFontName), PropertyAt<4>(SharedProperty::kFontItalic),
       PropertyAt<3>(SharedProperty::kFontBold), PropertyAt<2>(SharedProperty::kMouseIcon),
-      PropertyAt<1>(SharedProperty::kMousePointer), MethodAt<60>(core::SharedMethod::kRefresh));
+      PropertyAt<1>(SharedProperty::kMousePointer), MethodAt<60>(core::SharedMethod::kRefresh),
+      core::StandardAt<host::DISPID_ABOUTBOX>(about::DisplayAboutBoxMethod()));
   return members;
 }
 

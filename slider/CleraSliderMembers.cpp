@@ -1,6 +1,7 @@
 // CleraSlider's own property rows, its published interface (_CleraSlider and
 // its events __CleraSlider) in published order, its saved order, and its
 // loading, which is not that order read back.
+#include "about/DisplayAboutBox.h"
 #include "core/ClassIds.h"
 #include "core/HelpStrings.h"
 #include "core/PublishedInterface.h"
@@ -85,7 +86,8 @@ const host::MemberTable& CleraSlider::PublishedMembers() {
       PropertyAt<7>(SharedProperty::kBackStyle), PropertyAt<6>(Rows().border_style),
       PropertyAt<5>(SharedProperty::kBackColor), PropertyAt<4>(Rows().slider_color),
       PropertyAt<3>(Rows().scrolling), PropertyAt<2>(SharedProperty::kMouseIcon),
-      PropertyAt<1>(SharedProperty::kMousePointer), MethodAt<41>(core::SharedMethod::kRefresh));
+      PropertyAt<1>(SharedProperty::kMousePointer), MethodAt<41>(core::SharedMethod::kRefresh),
+      core::StandardAt<host::DISPID_ABOUTBOX>(about::DisplayAboutBoxMethod()));
   return members;
 }
 

@@ -24,6 +24,7 @@ Application::Application(platform::Desktop& desktop, Mode mode)
 
 Application::~Application() {
   platform::DesktopScope scope(desktop_);
+  states_.clear();  // what libraries keep may hold forms
   // Forms go first, quietly: their controls' windows and timers need the
   // loop, and no handler should run while the application goes.
   std::vector<platform::Ref<Form>> forms = std::move(forms_);
@@ -62,7 +63,7 @@ void Application::RemoveForm(Form& form) {
 }
 
 void Application::Activate(Form& form) {
-  if (!UserMode() || active_form_ == &form || !form.Visible()) return;
+  if (!form.Runs() || active_form_ == &form || !form.Visible()) return;
   Form* previous = active_form_;
   active_form_ = &form;
   if (previous) previous->RaiseEvent("Deactivate");

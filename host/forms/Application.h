@@ -17,6 +17,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "host/forms/ModalLoop.h"
@@ -74,7 +77,8 @@ class Application {
   // The active form (the one that gets keys), or null. Activate raises the
   // form's Activate event when it was not the active form (and Deactivate on
   // the form that was active); Deactivate raises Deactivate when it was.
-  // Neither does anything in design mode.
+  // Neither does anything for a form that does not run (Form::Runs: in
+  // design mode, only a form that runs at design time does).
   Form* ActiveForm() const { return active_form_; }
   void Activate(Form& form);
   void Deactivate(Form& form);
@@ -92,8 +96,27 @@ class Application {
   // How the next modal is answered when no one is there to click (headless):
   // "ok", "cancel", "yes", "no", "abort", "retry", "ignore", or the caption of
   // a command button on a modal form.
-  void QueueAnswer(std::string answer) { modal_->QueueAnswer(std::move(answer)); }
+  // `before`, when given, runs once that modal is up and painted, just before
+  // it is answered.
+  void QueueAnswer(std::string answer, ModalLoop::AnswerHook before = {}) {
+    modal_->QueueAnswer(std::move(answer), std::move(before));
+  }
   const std::vector<ModalRecord>& Modals() const { return modal_->Records(); }
+
+  // --- what a library keeps per application --------------------------------
+  // One object of each type T (derived from LibraryState), made on first use
+  // and kept until the application goes, before its forms: the about box
+  // keeps its one window here.
+  class LibraryState {
+   public:
+    virtual ~LibraryState() = default;
+  };
+  template <typename T>
+  T& State() {
+    std::unique_ptr<LibraryState>& slot = states_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<T>();
+    return static_cast<T&>(*slot);
+  }
 
   // --- pointer -------------------------------------------------------------
   // The mouse pointer (the host's MousePointer value) shown at a screen point.
@@ -121,6 +144,7 @@ class Application {
   std::unique_ptr<Input> input_;
   std::unique_ptr<ModalLoop> modal_;
   std::vector<platform::Ref<Form>> forms_;
+  std::unordered_map<std::type_index, std::unique_ptr<LibraryState>> states_;
   Form* active_form_ = nullptr;
   FocusObserver focus_observer_;
   ChangeObserver change_observer_;

@@ -52,7 +52,8 @@ std::string PlainCaption(Control& button) {
 }
 
 // A form shown modally: done when hidden or unloaded. Headless, an answer
-// presses the command button with that caption; "ok" and "yes" fall back to
+// presses the command button with that caption (with or without its
+// access-key marks: "&System Info..." or "System Info..."); "ok" and "yes" fall back to
 // the Default button, "cancel" and "no" to the Cancel button; no answer
 // presses the OK button or else the Default button.
 class FormModalSession : public ModalSession {
@@ -62,7 +63,9 @@ class FormModalSession : public ModalSession {
   bool Done() const override { return !form_.Visible() || !form_.Loaded(); }
   void Answer(const std::optional<std::string>& answer) override {
     std::string wanted = answer.value_or("ok");
-    Control* button = Find([&](Control& c) { return NameEquals(PlainCaption(c), wanted); });
+    Control* button = Find([&](Control& c) {
+      return NameEquals(PlainCaption(c), wanted) || NameEquals(c.Get("Caption").ToString(), wanted);
+    });
     if (!button && (NameEquals(wanted, "ok") || NameEquals(wanted, "yes")))
       button = Find([](Control& c) { return c.IsDefaultButton(); });
     if (!button && (NameEquals(wanted, "cancel") || NameEquals(wanted, "no")))
@@ -293,11 +296,11 @@ Variant Form::Get(std::string_view name) {
 void Form::Load() {
   if (loaded_) return;
   loaded_ = true;
-  if (app_.UserMode()) RaiseEvent("Load");
+  if (Runs()) RaiseEvent("Load");
 }
 
 void Form::Show(ShowMode mode) {
-  if (!app_.UserMode() && hwnd_ != 0) {
+  if (!Runs() && hwnd_ != 0) {
     platform::ShowWindow(hwnd_, platform::SW_SHOW);
     visible_ = true;
     return;
@@ -326,6 +329,8 @@ void Form::Show(ShowMode mode) {
   if (owner && owner != this && owner->Visible()) app_.Activate(*owner);
 }
 
+bool Form::Runs() const { return app_.UserMode() || design_time_ == DesignTime::kRuns; }
+
 void Form::Hide() {
   if (!visible_) return;
   platform::ShowWindow(hwnd_, platform::SW_HIDE);
@@ -335,7 +340,7 @@ void Form::Hide() {
 
 void Form::Unload() {
   platform::Ref<Form> keep(this);
-  if (loaded_ && app_.UserMode()) {
+  if (loaded_ && Runs()) {
     EventArgs args{Variant::Integer(0)};
     RaiseEvent("Unload", args);
     if (args[0].ToInteger() != 0) return;

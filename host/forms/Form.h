@@ -16,7 +16,9 @@
 // controls and its window and drops it from the application (showing it
 // again raises 5). In design mode Show() makes the
 // window visible so that it can be drawn, but raises neither Load nor Activate
-// and gives no focus.
+// and gives no focus, unless the form runs at design time (the library's own
+// dialogs, such as its about box, which a designer shows): such a form runs
+// as in run mode, modal loop and input included.
 #pragma once
 
 #include <cstddef>
@@ -90,6 +92,11 @@ class Form : public Object, public Container {
 
   // --- life cycle ----------------------------------------------------------
   enum class ShowMode { kModeless = 0, kModal = 1 };
+  enum class DesignTime { kDrawnOnly, kRuns };
+  void SetDesignTime(DesignTime design_time) { design_time_ = design_time; }
+  // Whether the form raises its events, takes input and shows modally: every
+  // form in run mode; in design mode only one that runs at design time.
+  bool Runs() const;
   void Load();
   bool Loaded() const { return loaded_; }
   // Modal: runs the modal loop until the form is hidden or unloaded.
@@ -157,6 +164,7 @@ class Form : public Object, public Container {
   bool visible_ = false;
   bool modal_ = false;
   bool changed_ = false;
+  DesignTime design_time_ = DesignTime::kDrawnOnly;
 };
 
 using FormRef = platform::Ref<Form>;

@@ -101,7 +101,7 @@ void Input::PostMouse(platform::Point screen, MouseAction action, std::int16_t b
 
 void Input::DispatchMouse(platform::Point screen, MouseAction action, std::int16_t button,
                           std::int16_t shift) {
-  if (!app_.UserMode()) return;
+  if (!app_.UserMode() && !app_.modal().Top()) return;  // in design mode, only a modal takes input
   if (ModalSession* top = app_.modal().Top()) {
     platform::HWND modal = top->Window();
     platform::HWND under = platform::WindowFromPoint(screen, platform::HitTestFilter::kEnabledOnly);
@@ -251,7 +251,7 @@ bool Input::PressButtonWhere(Form& form, bool default_button) {
 
 void Input::DispatchKey(KeyAction action, std::int16_t key_code, std::int16_t shift,
                         std::int16_t ch) {
-  if (!app_.UserMode()) return;
+  if (!app_.UserMode() && !app_.modal().Top()) return;  // in design mode, only a modal takes input
   KeyEvent e;
   e.action = action;
   e.key_code = key_code;

@@ -24,11 +24,16 @@ size_t ModalLoop::Run(ModalSession& session, ModalRecord record) {
   if (shown_observer_) shown_observer_(records_[index], session.Window());
   if (Headless() && !session.Done()) {
     std::optional<std::string> answer;
+    AnswerHook before;
     if (!answers_.empty()) {
-      answer = std::move(answers_.front());
+      answer = std::move(answers_.front().answer);
+      before = std::move(answers_.front().before);
       answers_.pop_front();
     }
     records_[index].answer = answer.value_or("");
+    const ModalRecord record = records_[index];  // the hooks may show modals of their own
+    if (before) before(record, session.Window());
+    if (answer_observer_) answer_observer_(record, session.Window());
     session.Answer(answer);
   }
   app_.loop().RunUntil([&session] { return session.Done(); });

@@ -53,8 +53,15 @@ class ModalLoop {
  public:
   explicit ModalLoop(Application& app) : app_(app) {}
 
-  void QueueAnswer(std::string answer) { answers_.push_back(std::move(answer)); }
+  // What runs with a modal shown and painted, just before it is answered
+  // (the record holds the answer by then): a queued answer's own hook, and
+  // the observer of every answer the responder gives.
+  using AnswerHook = std::function<void(const ModalRecord& record, platform::HWND window)>;
+  void QueueAnswer(std::string answer, AnswerHook before = {}) {
+    answers_.push_back({std::move(answer), std::move(before)});
+  }
   bool HasQueuedAnswer() const { return !answers_.empty(); }
+  void SetAnswerObserver(AnswerHook observer) { answer_observer_ = std::move(observer); }
   const std::vector<ModalRecord>& Records() const { return records_; }
 
   // Whether the responder answers (virtual clock) rather than the user.
@@ -77,10 +84,15 @@ class ModalLoop {
 
  private:
   Application& app_;
-  std::deque<std::string> answers_;
+  struct QueuedAnswer {
+    std::string answer;
+    AnswerHook before;
+  };
+  std::deque<QueuedAnswer> answers_;
   std::vector<ModalRecord> records_;
   std::vector<ModalSession*> sessions_;
   ShownObserver shown_observer_;
+  AnswerHook answer_observer_;
 };
 
 }  // namespace vitrelle::host

@@ -70,7 +70,7 @@ void Timer::Apply() {
 
 void Timer::Tick() {
   Form* form = FormOf();
-  if (form && !form->App().UserMode() && form->IsFormControl(*this)) return;
+  if (form && !form->Runs() && form->IsFormControl(*this)) return;
   platform::Ref<Timer> keep(this);
   RaiseEvent("Timer");
 }

@@ -17,6 +17,7 @@ enum ErrorNumber : int {
   kErrDivisionByZero = 11,
   kErrTypeMismatch = 13,
   kErrFileNotFound = 53,
+  kErrPermissionDenied = 70,
   kErrObjectRequired = 424,
   kErrObjectVariableNotSet = 91,
   kErrInvalidUseOfNull = 94,

@@ -49,6 +49,7 @@ const std::vector<Row> kRows{
     {"MouseIcon", 0x68030002, MemberKind::kProperty, VarType::kObject, "Picture"},
     {"MousePointer", 0x68030001, MemberKind::kProperty, VarType::kLong, "MousePointerConstants"},
     {"Refresh", 0x60030036, MemberKind::kMethod, VarType::kEmpty, ""},
+    {"DisplayAboutBox", -552, MemberKind::kMethod, VarType::kEmpty, ""},
 };
 
 TEST_F(CheckTest, TheDefaultInterfaceListsEveryMemberInPublishedOrder) {
@@ -71,6 +72,7 @@ TEST_F(CheckTest, TheDefaultInterfaceListsEveryMemberInPublishedOrder) {
   ASSERT_NE(hwnd, nullptr);
   EXPECT_TRUE(hwnd->flags & host::kFlagReadOnly);
   EXPECT_TRUE(hwnd->flags & host::kFlagNonBrowsable);
+  EXPECT_TRUE(table.Find("DisplayAboutBox")->flags & host::kFlagHidden);
 }
 
 TEST_F(CheckTest, EventsPassEveryArgumentByReference) {

@@ -53,7 +53,7 @@ TEST_F(FrameTest, TheDefaultInterfaceListsEveryMemberInPublishedOrder) {
   CleraFrame& frame = LoadFrame("Frame1", SavedFrame("Options"));
   const host::MemberTable& table = frame.Members();
   EXPECT_EQ(table.ClassName(), "CleraFrame");
-  ASSERT_EQ(table.members().size(), kRows.size() + 1);
+  ASSERT_EQ(table.members().size(), kRows.size() + 2);
   for (size_t i = 0; i < kRows.size(); ++i) {
     const host::Member& m = table.members()[i];
     SCOPED_TRACE(kRows[i].name);
@@ -64,10 +64,15 @@ TEST_F(FrameTest, TheDefaultInterfaceListsEveryMemberInPublishedOrder) {
     EXPECT_EQ(m.type.name, kRows[i].type_name);
     EXPECT_EQ((m.flags & host::kFlagReadOnly) != 0, kRows[i].read_only);
   }
-  const host::Member& refresh = table.members().back();
+  const host::Member& refresh = table.members()[kRows.size()];
   EXPECT_EQ(refresh.name, "Refresh");
   EXPECT_EQ(refresh.kind, MemberKind::kMethod);
   EXPECT_EQ(refresh.dispid, 0x60030023);
+  const host::Member& about = table.members().back();
+  EXPECT_EQ(about.name, "DisplayAboutBox");
+  EXPECT_EQ(about.kind, MemberKind::kMethod);
+  EXPECT_EQ(about.dispid, -552);
+  EXPECT_TRUE(about.flags & host::kFlagHidden);
   // Published with help strings of their own.
   EXPECT_EQ(table.Find("CaptionAlignment")->help, "Returns/sets the alignment of text at the top.");
   EXPECT_EQ(table.Find("BorderStyle")->help, "Returns/sets the border style for an object.");

@@ -48,6 +48,7 @@ TEST_F(RadioTest, TheDefaultInterfaceListsEveryMemberInPublishedOrder) {
       {"MouseIcon", 0x68030002, VarType::kObject},
       {"MousePointer", 0x68030001, VarType::kLong},
       {"Refresh", 0x6003003C, VarType::kEmpty},
+      {"DisplayAboutBox", -552, VarType::kEmpty},
   };
   CleraRadio& radio = Load("Radio1", Saved("Label1"));
   const host::MemberTable& table = radio.Members();
@@ -63,6 +64,7 @@ TEST_F(RadioTest, TheDefaultInterfaceListsEveryMemberInPublishedOrder) {
     EXPECT_EQ(m.type.var, rows[i].type);
   }
   EXPECT_TRUE(table.Find("hwnd")->flags & host::kFlagNonBrowsable);
+  EXPECT_TRUE(table.Find("DisplayAboutBox")->flags & host::kFlagHidden);
 
   std::vector<std::string> events;
   for (const host::EventMember& e : table.events()) events.push_back(e.name);

@@ -46,6 +46,7 @@ const std::vector<Row> kRows{
     {"MousePointer", 0x68030001, MemberKind::kProperty, VarType::kLong, "MousePointerConstants",
      true},
     {"Refresh", 0x60030029, MemberKind::kMethod, VarType::kEmpty, "", false},
+    {"DisplayAboutBox", -552, MemberKind::kMethod, VarType::kEmpty, "", true},
 };
 
 TEST_F(SliderTest, TheDefaultInterfaceListsEveryMemberInPublishedOrder) {
@@ -68,6 +69,7 @@ TEST_F(SliderTest, TheDefaultInterfaceListsEveryMemberInPublishedOrder) {
   EXPECT_EQ(table.Find("Value")->help, "Returns/sets the value of an object.");
   EXPECT_EQ(table.Find("SliderColor")->help, "Returns/sets the color used for the slider bar.");
   EXPECT_FALSE(table.Find("hwnd")->flags & host::kFlagNonBrowsable);
+  EXPECT_TRUE(table.Find("DisplayAboutBox")->flags & host::kFlagHidden);
 }
 
 TEST_F(SliderTest, ScrollingIsReadOnlyAndHiddenFromBrowsersYetReadable) {

@@ -1,4 +1,4 @@
-#include "host/files/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace vitrelle::host {
+namespace vitrelle::platform {
 namespace {
 
 [[noreturn]] void Fail(const std::string& path, std::string_view what, int err) {
@@ -153,4 +153,4 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   SyncDirectory(path, target);
 }
 
-}  // namespace vitrelle::host
+}  // namespace vitrelle::platform
