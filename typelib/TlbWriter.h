@@ -33,8 +33,11 @@
 // variant type, else the offset of its entry in the type descriptions (a
 // pointer to another type, or a named type by reference).
 //
-// Names are written without the loader's name hashes (the hash table is
-// empty): the loader reads every name by its offset, not by its hash.
+// Names are written without the hash values of the name table (its hash
+// table is empty): every name of a type, member or parameter is reached by
+// its offset. A loader that looks names up through those hashes (a lookup
+// by name such as ITypeLib::IsName) finds none of them; the loader the
+// tests run (under Wine) compares the names themselves.
 #pragma once
 
 #include <string>
