@@ -12,6 +12,8 @@
 
 #include "core/ClassIds.h"
 #include "frame/CleraFrame.h"
+#include "host/forms/Application.h"
+#include "host/forms/ModalLoop.h"
 #include "host/runtime/HostError.h"
 #include "host/runtime/StdFont.h"
 #include "host/runtime/StdPicture.h"
@@ -184,6 +186,26 @@ TEST_F(LateBindingByIdTest, WrongIdentifiersAndArgumentsFailWithTheStandardCodes
             platform::DISP_E_TYPEMISMATCH);
   ASSERT_EQ(PutById(ext, font, font_value, host::kDispatchPropertyPutRef), platform::S_OK);
   EXPECT_EQ(ext.Get("Font").ToObject().get(), other.get());
+}
+
+TEST_F(LateBindingByIdTest, TheStandardAboutBoxIdentifierShowsTheAboutBoxOfEveryClass) {
+  for (const LibraryClass& c : LibraryClasses()) {
+    host::UserControl& control = Place(c.prog_id, std::string(c.prog_id.substr(9)) + "1");
+    SCOPED_TRACE(control.ClassName());
+    const std::vector<std::string_view> name{"DISPLAYABOUTBOX"};
+    std::vector<host::DispId> id(1);
+    ASSERT_EQ(control.Extender()->GetIDsOfNames(name, id), platform::S_OK);
+    EXPECT_EQ(id[0], host::DISPID_ABOUTBOX);
+    const std::size_t shown = app().modal().Records().size();
+    host::DispParams none;
+    // Answered OK by the headless responder, the box closes and Invoke returns.
+    ASSERT_EQ(
+        control.Extender()->Invoke(-552, host::kDispatchMethod, none, nullptr, nullptr, nullptr),
+        platform::S_OK);
+    ASSERT_EQ(app().modal().Records().size(), shown + 1);
+    EXPECT_EQ(app().modal().Records().back().kind, host::ModalKind::kForm);
+    EXPECT_EQ(app().modal().Records().back().text, "frmAbout");
+  }
 }
 
 TEST_F(LateBindingByIdTest, ScrollingIsLeftOutOfABrowsersListYetReadsByIdentifier) {

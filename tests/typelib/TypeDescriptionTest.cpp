@@ -36,6 +36,7 @@ constexpr const char* kMousePointer =
     "Returns/sets the type of mouse pointer displayed when over part of an object.";
 constexpr const char* kCaptionAlignment = "Returns/sets the alignment of text at the top.";
 constexpr const char* kBorderStyle = "Returns/sets the border style for an object.";
+constexpr const char* kAboutBox = "Displays general information about Vitrelle and Quellmark.";
 constexpr const char* kNone = "";
 
 // A member as published. type: an automation type's name or a named type's
@@ -52,6 +53,9 @@ struct Row {
 
 constexpr DispId P(int index) { return 0x68030000 | index; }
 constexpr DispId M(int index) { return 0x60030000 | index; }
+
+// Every class ends with the about box, under the standard identifier.
+constexpr Row kAboutBoxRow{"DisplayAboutBox", -552, "Void", "m", "h", kAboutBox};
 
 // The font shortcuts and the pointer rows every interface but the slider's ends with.
 std::vector<Row> FontAndPointer() {
@@ -86,7 +90,7 @@ std::vector<Row> CheckOrRadio(const char* value_type, int refresh) {
                     {"BackColor", P(12), "OLE_COLOR", "rw", "", kBackColor},
                     {"ForeColor", P(11), "OLE_COLOR", "rw", "", kForeColor}},
                    FontAndPointer()),
-              {{"Refresh", M(refresh), "Void", "m", "", kNone}});
+              {{"Refresh", M(refresh), "Void", "m", "", kNone}, kAboutBoxRow});
 }
 
 std::vector<Row> Frame() {
@@ -101,7 +105,7 @@ std::vector<Row> Frame() {
                     {"Caption", P(12), "String", "rw", "", kCaption},
                     {"Appearance", P(11), "AppearanceConstants", "rw", "", kAppearance}},
                    FontAndPointer()),
-              {{"Refresh", M(35), "Void", "m", "", kNone}});
+              {{"Refresh", M(35), "Void", "m", "", kNone}, kAboutBoxRow});
 }
 
 std::vector<Row> Slider() {
@@ -126,6 +130,7 @@ std::vector<Row> Slider() {
       {"MouseIcon", P(2), "Picture", "rR", "", kMouseIcon},
       {"MousePointer", P(1), "MousePointerConstants", "rw", "", kMousePointer},
       {"Refresh", M(41), "Void", "m", "", kNone},
+      kAboutBoxRow,
   };
 }
 

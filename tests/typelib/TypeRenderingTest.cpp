@@ -108,7 +108,9 @@ TEST(TypeJsonTest, TheDocumentCarriesTheDescription) {
       EXPECT_EQ(m["type"].value("name", ""), w.type.name);
       // No help string: no key at all.
       EXPECT_EQ(m.contains("help"), !w.help.empty()) << w.name;
-      if (!w.help.empty()) EXPECT_EQ(m["help"], w.help);
+      if (!w.help.empty()) {
+        EXPECT_EQ(m["help"], w.help);
+      }
       EXPECT_EQ(m.value("params", Json::array()).size(), w.params.size());
     }
   }
