@@ -38,6 +38,13 @@ constexpr std::array<std::string_view, 16> kHand = {
 };
 constexpr int kHandLeft = kArtPixels / 2 - 4;  // the fingertip's column at the centre
 constexpr int kHandTop = kArtPixels / 2;
+constexpr bool HandFits() {
+  for (std::string_view row : kHand) {
+    if (kHandLeft + static_cast<int>(row.size()) > kArtPixels) return false;
+  }
+  return kHandTop + static_cast<int>(kHand.size()) <= kArtPixels;
+}
+static_assert(HandFits(), "the hand lies inside the picture");
 
 // Distance from p to the segment a-b.
 double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
@@ -46,11 +53,12 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
   return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-// Whether a pixel centre lies inside the rounded square (2, 2)-(30, 30).
+// How far a point lies outside the rounded square (2, 2)-(30, 30), with a
+// corner radius of 5; 0 or less inside.
 double RoundedSquareDistance(double x, double y) {
   constexpr double kLo = 2 + 5, kHi = 30 - 5, kRadius = 5;
   const double cx = std::clamp(x, kLo, kHi), cy = std::clamp(y, kLo, kHi);
-  return std::hypot(x - cx, y - cy) - kRadius;  // <= 0 inside
+  return std::hypot(x - cx, y - cy) - kRadius;
 }
 
 std::uint32_t Blend(std::uint32_t under, int r, int g, int b, double alpha) {

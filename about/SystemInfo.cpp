@@ -17,10 +17,12 @@ namespace {
 
 constexpr platform::DWORD kValueBufferBytes = 1024;
 
-// A value's bytes as the about box reads them (the string's terminating zero
-// already dropped).
-std::string AsText(platform::DWORD type, const std::string& bytes) {
-  if (type == platform::REG_SZ || type == platform::REG_EXPAND_SZ) return bytes;
+// A value's bytes as the about box reads them.
+std::string AsText(platform::DWORD type, std::string bytes) {
+  if (type == platform::REG_SZ || type == platform::REG_EXPAND_SZ) {
+    if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+    return bytes;
+  }
   if (type == platform::REG_DWORD && bytes.size() == 4) {
     std::uint32_t n = 0;
     std::memcpy(&n, bytes.data(), 4);
@@ -58,9 +60,7 @@ bool GetKeyValue(platform::HKEY KeyRoot, const std::string& KeyName, const std::
                                  &size) != platform::ERROR_SUCCESS) {
     return false;
   }
-  std::string read(buffer, size);
-  if (!read.empty() && read.back() == '\0') read.pop_back();
-  KeyVal = AsText(type, read);
+  KeyVal = AsText(type, std::string(buffer, size));
   return true;
 }
 

@@ -17,9 +17,9 @@
 //
 // GetKeyValue opens the key for reading only (KEY_READ, 0x20019), so that a
 // user who may read the machine's keys but not change them still finds the
-// tool. It reads at most 1024 bytes; a string loses the one terminating zero
-// it was stored with. REG_SZ and REG_EXPAND_SZ (not expanded) are the text
-// itself, REG_DWORD its decimal digits, other types their bytes as pairs of
+// tool. It reads at most 1024 bytes. REG_SZ and REG_EXPAND_SZ (not
+// expanded) are the text itself, less the one terminating zero it was stored
+// with; REG_DWORD is its decimal digits, other types their bytes as pairs of
 // hexadecimal digits. The key is closed before it returns, in every case.
 #pragma once
 

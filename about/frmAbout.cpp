@@ -106,8 +106,9 @@ void frmAbout::Build() {
   lblVersion = PlaceLabel(f, "lblVersion", 1050, 780, 4473, 225);
   lblDescription = PlaceLabel(f, "lblDescription", 1050, 1125, 4473, 1965);
 
-  Line1[1] = PlaceLine(f, 1, 90, 3240, 5941, 3240, kShadowColor, 1);
+  // The white line first, so that the grey one is drawn over its top row.
   Line1[0] = PlaceLine(f, 0, 105, 3255, 5941, 3255, kLightColor, 2);
+  Line1[1] = PlaceLine(f, 1, 90, 3240, 5941, 3240, kShadowColor, 1);
 
   lblDisclaimer = PlaceLabel(f, "lblDisclaimer", 255, 3403, 3870, 391);
   lblDisclaimer->SetAlignment(kCentre);

@@ -7,9 +7,9 @@
 //   lblTitle        label        1050, 240, 4473, 480   title; MS Sans Serif 13.5 bold
 //   lblVersion      label        1050, 780, 4473, 225   "Version 1.0"
 //   lblDescription  label        1050, 1125, 4473, 1965 what the controls are
-//   Line1(1)        line         (90, 3240)-(5941, 3240)  0x808080, 1 pixel, inside solid
-//   Line1(0)        line         (105, 3255)-(5941, 3255) 0xFFFFFF, 2 pixels: with Line1(1)
-//                                                          an etched separator
+//   Line1(0)        line         (105, 3255)-(5941, 3255) 0xFFFFFF, 2 pixels, inside solid
+//   Line1(1)        line         (90, 3240)-(5941, 3240)  0x808080, 1 pixel, inside solid,
+//                                                          over Line1(0): an etched separator
 //   lblDisclaimer   label        255, 3403, 3870, 391   centred, two lines
 //   EmailLink       label        607, 3837, 3195, 255   the e-mail address, centred, link look
 //   Label1          label        527, 4228, 703, 217    "Web site:"
@@ -65,7 +65,7 @@ inline constexpr const char* kDescription =
     "and Slider which can display as transparent, showing any underlying colors, pictures, or "
     "patterns.";
 inline constexpr const char* kDisclaimer =
-    "We welcome your comments and suggestions.\r\nPlease send them to the address below:";
+    "Comments and suggestions are welcome.\r\nPlease send them to the address below.";
 inline constexpr const char* kEmailTip = " Send an e-mail to Quellmark ";
 inline constexpr const char* kWebTip = " Visit the Quellmark web site ";
 inline constexpr const char* kMailProblem =

@@ -10,6 +10,7 @@
 #include "host/forms/Control.h"
 #include "host/forms/Form.h"
 #include "host/forms/Input.h"
+#include "host/forms/ModalLoop.h"
 #include "host/forms/UserControl.h"
 #include "host/runtime/HostError.h"
 #include "host/runtime/MessageLoop.h"
@@ -30,7 +31,7 @@ void PlayRunner::Attach() { recorder_.Attach(); }
 int PlayRunner::RunAll(const PlayScript& script) {
   int failed = 0;
   for (const ScriptCommand& command : script.commands()) failed += Run(command) ? 0 : 1;
-  return failed;
+  return failed + later_failures_;
 }
 
 bool PlayRunner::Run(const ScriptCommand& command) {
@@ -39,7 +40,7 @@ bool PlayRunner::Run(const ScriptCommand& command) {
   for (int phase = 0; phase < 2; ++phase) {
     try {
       if (phase == 0) {
-        Execute(command.body);
+        Execute(command);
       } else {
         session_.app().DoEvents();
       }
@@ -53,7 +54,7 @@ bool PlayRunner::Run(const ScriptCommand& command) {
 
 // --- the commands ----------------------------------------------------------------
 
-void PlayRunner::Execute(const CommandBody& body) {
+void PlayRunner::Execute(const ScriptCommand& command) {
   host::Application& app = session_.app();
   host::Form& form = session_.form();
   std::visit(
@@ -84,14 +85,32 @@ void PlayRunner::Execute(const CommandBody& body) {
         } else if constexpr (std::is_same_v<T, AddCommand>) {
           Add(c);
         } else if constexpr (std::is_same_v<T, AnswerCommand>) {
-          app.QueueAnswer(c.answer);
+          Answer(c, command);
         } else if constexpr (std::is_same_v<T, SnapshotCommand>) {
           Snapshot(c.path);
         } else if constexpr (std::is_same_v<T, SaveCommand>) {
           Save(c.path);
         }
       },
-      body);
+      command.body);
+}
+
+// The snapshot is taken when the modal window is up, in the middle of some
+// later command: a failure to write it is this command's error line.
+void PlayRunner::Answer(const AnswerCommand& a, const ScriptCommand& command) {
+  host::ModalLoop::AnswerHook before;
+  if (a.snapshot) {
+    before = [this, path = *a.snapshot, text = command.text, place = command.place](
+                 const host::ModalRecord&, platform::HWND window) {
+      try {
+        WritePicture(path, platform::SnapshotWindow(window));
+      } catch (const host::HostError& e) {
+        trace_.Error(e.Number(), e.Description(), text, place);
+        ++later_failures_;
+      }
+    };
+  }
+  session_.app().QueueAnswer(a.answer, std::move(before));
 }
 
 void PlayRunner::Mouse(const MouseCommand& m) {
@@ -203,8 +222,12 @@ void PlayRunner::Add(const AddCommand& a) {
 }
 
 void PlayRunner::Snapshot(const std::string& path) {
+  WritePicture(path, session_.SnapshotClient());
+}
+
+void PlayRunner::WritePicture(const std::string& path, const platform::Image& image) {
   try {
-    platform::WritePng(path, session_.SnapshotClient());
+    platform::WritePng(path, image);
   } catch (const host::HostError&) {
     throw;
   } catch (const std::runtime_error& e) {

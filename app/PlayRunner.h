@@ -17,6 +17,7 @@
 #include "app/Trace.h"
 #include "app/TraceRecorder.h"
 #include "host/runtime/Object.h"
+#include "platform/Png.h"
 
 namespace vitrelle::host {
 class Control;
@@ -37,15 +38,19 @@ class PlayRunner {
   void Attach();
   // Returns false when the command failed (its error line is in the trace).
   bool Run(const ScriptCommand& command);
-  // Runs every command; returns how many failed.
+  // Runs every command; returns how many failed (an answer's snapshot that
+  // could not be written counts for its answer command).
   int RunAll(const PlayScript& script);
 
  private:
-  void Execute(const CommandBody& body);
+  void Execute(const ScriptCommand& command);
+  void Answer(const AnswerCommand& a, const ScriptCommand& command);
   void Mouse(const MouseCommand& m);
   void Key(const KeyStroke& k);
   void Add(const AddCommand& a);
   void Snapshot(const std::string& path);
+  // Raises 75 when the file cannot be written.
+  static void WritePicture(const std::string& path, const platform::Image& image);
   void Save(const std::string& path);
   // The object named (the form, or a control on it); raises when there is none.
   host::Object& Resolve(const ObjectName& name);
@@ -55,6 +60,7 @@ class PlayRunner {
   FormSession& session_;
   Trace& trace_;
   TraceRecorder recorder_;
+  int later_failures_ = 0;  // failed while another command ran
 };
 
 }  // namespace vitrelle::app

@@ -332,12 +332,30 @@ CommandBody ParseAdd(const std::vector<Token>& t) {
   return a;
 }
 
+std::string PngArg(const Token& t, std::string_view command) {
+  if (!HasPngExtension(t.text)) {
+    throw LineError{
+        fmt::format("{}: expected a file name ending in .png, got {}", command, Quoted(t.text))};
+  }
+  return t.text;
+}
+
 CommandBody ParseAnswer(const std::vector<Token>& t) {
-  ExpectCount(t, 1, 1, "ok, cancel, yes, no, abort, retry, ignore or a button caption");
+  ExpectCount(t, 1, 3,
+              "ok, cancel, yes, no, abort, retry, ignore or a button caption, then optionally "
+              "snapshot FILE.png");
   AnswerCommand a;
   a.answer = t[1].text;
   for (std::string_view word : {"ok", "cancel", "yes", "no", "abort", "retry", "ignore"}) {
     if (!t[1].quoted && host::NameEquals(a.answer, word)) a.answer = std::string(word);
+  }
+  if (t.size() > 2) {
+    if (t[2].quoted || !host::NameEquals(t[2].text, "snapshot")) {
+      throw LineError{fmt::format("answer: expected snapshot FILE.png after the button, got {}",
+                                  Quoted(t[2].text))};
+    }
+    if (t.size() != 4) throw LineError{"answer ... snapshot: expected a file name"};
+    a.snapshot = PngArg(t[3], "answer ... snapshot");
   }
   return a;
 }
@@ -404,11 +422,7 @@ CommandBody ParseCommand(std::string_view line) {
   if (is("snapshot") || is("save")) {
     ExpectCount(t, 1, 1, "a file name");
     if (is("save")) return SaveCommand{t[1].text};
-    if (!HasPngExtension(t[1].text)) {
-      throw LineError{
-          fmt::format("snapshot: expected a file name ending in .png, got {}", Quoted(t[1].text))};
-    }
-    return SnapshotCommand{t[1].text};
+    return SnapshotCommand{PngArg(t[1], "snapshot")};
   }
   throw LineError{fmt::format(
       "unknown command '{}' (expected activate, deactivate, wait, click, dblclick, press, move, "

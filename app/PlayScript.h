@@ -11,7 +11,11 @@
 //   type TEXT            the rest of the line, or one quoted string
 //   set TARGET VALUE     get TARGET     call TARGET [VALUE...]
 //   add CLASS NAME [in OBJECT] LEFT TOP WIDTH HEIGHT
-//   answer BUTTON        ok | cancel | yes | no | abort | retry | ignore | a caption
+//   answer BUTTON [snapshot FILE]
+//                        BUTTON: ok | cancel | yes | no | abort | retry | ignore |
+//                        a caption; with snapshot, the modal window it answers is
+//                        written to FILE (a PNG, frame included) once it is shown,
+//                        just before it is answered
 //   snapshot FILE        save FILE
 //
 // TARGET is OBJECT.MEMBER[.MEMBER...]; OBJECT is a name or Name(Index).
@@ -25,7 +29,8 @@
 // into: coordinates, sizes and indexes a 32-bit integer, milliseconds a 64-bit
 // one, a VALUE a Double (an integer VALUE is an Integer or a Long when it
 // fits one); a number outside is refused as out of range rather than changed.
-// A snapshot is written as PNG, so its file name must end in .png.
+// A snapshot is written as PNG, so its file name must end in .png (that of
+// `answer ... snapshot` too).
 //
 // ReadFile reads only a regular file, and at most InputLimits::script_bytes
 // of it; a directory, a device or a larger file is refused before its text is
@@ -110,6 +115,7 @@ struct AddCommand {
 };
 struct AnswerCommand {
   std::string answer;  // lower case for the standard buttons, else the caption as written
+  std::optional<std::string> snapshot;  // the PNG of the modal window, before it is answered
 };
 struct SnapshotCommand {
   std::string path;

@@ -8,7 +8,13 @@ namespace vitrelle::app {
 
 std::string Trace::Quote(std::string_view text) {
   std::string out = "\"";
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += "\\n";
+      continue;
+    }
     if (c == '"') out += '"';
     out += c;
   }
@@ -26,6 +32,19 @@ std::string Trace::FocusLine(std::string_view name) { return fmt::format("focus 
 
 std::string Trace::MsgBoxLine(int style, std::string_view title, std::string_view text) {
   return fmt::format("msgbox {} {} {}", style, Quote(title), Quote(text));
+}
+
+std::string Trace::ModalLine(std::string_view form, std::string_view caption) {
+  return fmt::format("modal {} {}", form, Quote(caption));
+}
+
+std::string Trace::ModalPartLine(std::string_view form, std::string_view part,
+                                 std::string_view text) {
+  return fmt::format("modal {}.{} {}", form, part, Quote(text));
+}
+
+std::string Trace::AnsweredLine(std::string_view form, std::string_view answer) {
+  return fmt::format("answered {} {}", form, answer.empty() ? "default" : Quote(answer));
 }
 
 std::string Trace::ValueLine(std::string_view target, const host::Variant& value) {

@@ -1,8 +1,14 @@
 // The trace of a play run: one line per fact, in the order things happened.
 //
 //   event NAME.EVENT ARG...      an event raised, arguments in declared order
-//   focus NAME                   the focus moved to another control
+//   focus NAME                   the focus moved to another control (FORM.NAME
+//                                on another form than the session's)
 //   msgbox STYLE "TITLE" "TEXT"  a message box shown
+//   modal FORM "CAPTION"         a form shown modally (the about box), then
+//   modal FORM.PART "TEXT"       one line for each of its parts that has a
+//                                caption (labels, buttons), in the form's order
+//   answered FORM "ANSWER"       how the responder answered it: the answer
+//   answered FORM default        queued, or its default button
 //   NAME.PROP = VALUE            the result of a get
 //   error N DESCRIPTION: COMMAND (FILE:LINE)
 //                                a command failed; the script goes on. The
@@ -11,7 +17,9 @@
 //
 // Values print as the host prints them in a trace: numbers in their shortest
 // exact form, True / False, strings in double quotes (a quote inside
-// doubled), an object as its class name, Nothing.
+// doubled), an object as its class name, Nothing. In the quoted texts of
+// msgbox, modal and answered lines a line break (CR LF, LF or CR) is written
+// \n, so that each fact stays on one line.
 #pragma once
 
 #include <ostream>
@@ -31,6 +39,10 @@ class Trace {
                                const host::EventArgs& args);
   static std::string FocusLine(std::string_view name);
   static std::string MsgBoxLine(int style, std::string_view title, std::string_view text);
+  static std::string ModalLine(std::string_view form, std::string_view caption);
+  static std::string ModalPartLine(std::string_view form, std::string_view part,
+                                   std::string_view text);
+  static std::string AnsweredLine(std::string_view form, std::string_view answer);
   static std::string ValueLine(std::string_view target, const host::Variant& value);
   static std::string ErrorLine(int number, std::string_view description, std::string_view command,
                                std::string_view place);
@@ -42,6 +54,14 @@ class Trace {
   void Focus(std::string_view name) { Write(FocusLine(name)); }
   void MsgBox(int style, std::string_view title, std::string_view text) {
     Write(MsgBoxLine(style, title, text));
+  }
+  void Modal(std::string_view form, std::string_view caption) { Write(ModalLine(form, caption)); }
+  void ModalPart(std::string_view form, std::string_view part, std::string_view text) {
+    Write(ModalPartLine(form, part, text));
+  }
+  // An empty answer: the default one.
+  void Answered(std::string_view form, std::string_view answer) {
+    Write(AnsweredLine(form, answer));
   }
   void Value(std::string_view target, const host::Variant& value) {
     Write(ValueLine(target, value));

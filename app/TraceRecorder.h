@@ -1,8 +1,10 @@
 // Records what happens to a form session as trace lines: every event raised
 // on the form and on its controls (the control for an intrinsic control, the
 // extender for a user control) an event line, every focus move a focus
-// line, every message box shown a msgbox line. play records its runs with
-// it; run --trace records a live run the same way.
+// line, every message box shown a msgbox line, every form shown modally (the
+// about box) its modal lines, and each answer the responder gives such a
+// form an answered line. play records its runs with it; run --trace records
+// a live run the same way.
 //
 // Attach() connects to the form and the controls it holds then, before the
 // form starts; Listen adds a control made later. The recorder disconnects
@@ -18,6 +20,7 @@
 
 namespace vitrelle::host {
 class Control;
+class Form;
 }  // namespace vitrelle::host
 
 namespace vitrelle::app {
@@ -41,6 +44,8 @@ class TraceRecorder {
  private:
   FormSession& session_;
   Trace& trace_;
+  void ModalForm(host::Form& form);
+
   std::vector<std::pair<host::ObjectRef, int>> connections_;
 };
 

@@ -135,17 +135,10 @@ void CleraCheck::ApplyAlignment() {
 }
 
 std::optional<core::TwipRect> CleraCheck::FocusRect() const {
-  const host::Label& label = *lbl_caption_;
-  core::TwipRect r;
-  r.x1 = label.Left() - 30;
-  r.x2 = label.Left() + label.Width() + 30;
-  if (Width() - 15 < r.x2) r.x2 = Width() - 15;
-  if (alignment_ == core::kRightJustify && check1_->Left() < r.x2) r.x2 = check1_->Left() - 30;
-  r.y1 = label.Top() - 15;
-  if (r.y1 < 0) r.y1 = 0;
-  r.y2 = label.Top() + label.Height();
-  if (Height() - 15 < r.y2) r.y2 = Height() - 15;
-  return r;
+  return core::CaptionFocusFrame(
+      *lbl_caption_, check1_->Left(),
+      alignment_ == core::kRightJustify ? core::GlyphSide::kRight : core::GlyphSide::kLeft, Width(),
+      Height());
 }
 
 // --- initialisation ------------------------------------------------------------

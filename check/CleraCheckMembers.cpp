@@ -63,25 +63,8 @@ const host::MemberTable& CleraCheck::PublishedMembers() {
 // Stored forms rely on this order: it is the order the properties are
 // written in and read back (each read through the property's write).
 const core::SavedOrder& CleraCheck::SavedProperties() const {
-  static const core::SavedOrder order{
-      SharedProperty::kEnabled,
-      Rows().caption,
-      Rows().value,
-      SharedProperty::kAppearance,
-      Rows().alignment,
-      SharedProperty::kBackStyle,
-      SharedProperty::kBackColor,
-      SharedProperty::kForeColor,
-      SharedProperty::kFontUnderline,
-      SharedProperty::kFontTransparent,
-      SharedProperty::kFontStrikethru,
-      SharedProperty::kFontSize,
-      SharedProperty::kFontName,
-      SharedProperty::kFontItalic,
-      SharedProperty::kFontBold,
-      SharedProperty::kMouseIcon,
-      SharedProperty::kMousePointer,
-  };
+  static const core::SavedOrder order =
+      core::CaptionedGlyphSavedOrder(Rows().caption, Rows().value, Rows().alignment);
   return order;
 }
 

@@ -9,6 +9,29 @@
 
 namespace vitrelle::core {
 
+SavedOrder CaptionedGlyphSavedOrder(const PropertyRow& caption, const PropertyRow& value,
+                                    const PropertyRow& alignment) {
+  return {
+      SharedProperty::kEnabled,
+      caption,
+      value,
+      SharedProperty::kAppearance,
+      alignment,
+      SharedProperty::kBackStyle,
+      SharedProperty::kBackColor,
+      SharedProperty::kForeColor,
+      SharedProperty::kFontUnderline,
+      SharedProperty::kFontTransparent,
+      SharedProperty::kFontStrikethru,
+      SharedProperty::kFontSize,
+      SharedProperty::kFontName,
+      SharedProperty::kFontItalic,
+      SharedProperty::kFontBold,
+      SharedProperty::kMouseIcon,
+      SharedProperty::kMousePointer,
+  };
+}
+
 CleraControl::CleraControl(ControlRow row)
     : row_(std::move(row)), cycle_(*this, row_.refresh, back_style_) {
   left_ = 0;

@@ -106,6 +106,13 @@ class SavedOrder {
   std::vector<Entry> entries_;
 };
 
+// The saved order of a control with a caption beside a glyph (CleraCheck,
+// CleraRadio): Enabled, its Caption, its Value, Appearance, its Alignment,
+// BackStyle, the colours, the font shortcuts from FontUnderline to FontBold,
+// MouseIcon, MousePointer.
+SavedOrder CaptionedGlyphSavedOrder(const PropertyRow& caption, const PropertyRow& value,
+                                    const PropertyRow& alignment);
+
 class CleraControl : public host::UserControl {
  public:
   // --- what every control publishes ----------------------------------------

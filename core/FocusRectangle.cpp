@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "host/forms/Control.h"
 #include "host/forms/UserControl.h"
 #include "host/runtime/HostError.h"
 
@@ -34,6 +35,20 @@ void DrawDottedRectangle(host::UserControl& surface, const TwipRect& r) {
     surface.Line(r.x1, y, r.x1, Add32(y, kDash), kFocusColor);
     surface.Line(r.x2, y, r.x2, Add32(y, kDash), kFocusColor);
   }
+}
+
+TwipRect CaptionFocusFrame(const host::Control& caption, int glyph_left, GlyphSide glyph_side,
+                           int width, int height) {
+  TwipRect r;
+  r.x1 = caption.Left() - 30;
+  r.x2 = caption.Left() + caption.Width() + 30;
+  if (width - 15 < r.x2) r.x2 = width - 15;
+  if (glyph_side == GlyphSide::kRight && glyph_left < r.x2) r.x2 = glyph_left - 30;
+  r.y1 = caption.Top() - 15;
+  if (r.y1 < 0) r.y1 = 0;
+  r.y2 = caption.Top() + caption.Height();
+  if (height - 15 < r.y2) r.y2 = height - 15;
+  return r;
 }
 
 }  // namespace vitrelle::core

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 namespace vitrelle::host {
+class Control;
 class UserControl;
-}
+}  // namespace vitrelle::host
 
 namespace vitrelle::core {
 
@@ -24,5 +25,15 @@ struct TwipRect {
 // counters are 32-bit: x + 15, y + 15 and the steps raise Overflow when they
 // leave the range.
 void DrawDottedRectangle(host::UserControl& surface, const TwipRect& r);
+
+// Where the rectangle goes round a caption beside a glyph (CleraCheck,
+// CleraRadio), in twips of a surface `width` x `height`: from 30 twips left
+// of the caption to 30 right of it, kept 15 inside the right edge, and, with
+// the glyph on the right (kGlyphRight), stopped 30 twips short of a glyph
+// at `glyph_left` that it reaches; from 15 twips above the caption (not
+// above the surface) to its bottom, kept 15 inside the bottom edge.
+enum class GlyphSide { kLeft, kRight };
+TwipRect CaptionFocusFrame(const host::Control& caption, int glyph_left, GlyphSide glyph_side,
+                           int width, int height);
 
 }  // namespace vitrelle::core

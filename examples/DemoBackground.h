@@ -17,7 +17,7 @@ namespace vitrelle::examples {
 
 // The demo form's client area in pixels at 96 dpi, the size its picture is made at.
 inline constexpr int kDemoWidth = 400;
-inline constexpr int kDemoHeight = 336;
+inline constexpr int kDemoHeight = 416;
 
 inline std::uint32_t Rgb(int r, int g, int b) {
   auto c = [](int v) { return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };

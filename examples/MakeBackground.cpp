@@ -2,7 +2,7 @@
 // data, ready to go into a form file's { "Picture": { "Format": "png",
 // "Data": ... } }.
 //
-//   make_background [WIDTH HEIGHT] > background.b64     (400 x 336 by default,
+//   make_background [WIDTH HEIGHT] > background.b64     (400 x 416 by default,
 //                                                        the demo form's client area)
 #include <cstdlib>
 #include <iostream>

@@ -180,19 +180,10 @@ void CleraRadio::ApplyAlignment() {
 }
 
 std::optional<core::TwipRect> CleraRadio::FocusRect() const {
-  const host::Label& label = *lbl_caption_;
-  core::TwipRect r;
-  r.x1 = label.Left() - 30;
-  r.x2 = label.Left() + label.Width() + 30;
-  if (Width() - 15 < r.x2) r.x2 = Width() - 15;
-  if (alignment_ == core::kRightJustify && radio_button1_->Left() < r.x2) {
-    r.x2 = radio_button1_->Left() - 30;
-  }
-  r.y1 = label.Top() - 15;
-  if (r.y1 < 0) r.y1 = 0;
-  r.y2 = label.Top() + label.Height();
-  if (Height() - 15 < r.y2) r.y2 = Height() - 15;
-  return r;
+  return core::CaptionFocusFrame(
+      *lbl_caption_, radio_button1_->Left(),
+      alignment_ == core::kRightJustify ? core::GlyphSide::kRight : core::GlyphSide::kLeft, Width(),
+      Height());
 }
 
 // --- initialisation ------------------------------------------------------------

@@ -8,6 +8,20 @@ namespace vitrelle::host {
 
 namespace {
 
+// The members every control shares, but TabStop: a label never takes the
+// focus, so it has no tab stop to publish, and whatever walks the controls
+// by name looking for tab stops passes it by.
+const MemberTable& LabelCommonMembers() {
+  static const MemberTable table = [] {
+    MemberTable t("Control");
+    for (const Member& m : Control::CommonMembers().members()) {
+      if (!NameEquals(m.name, "TabStop")) t.Add(m);
+    }
+    return t;
+  }();
+  return table;
+}
+
 const MemberTable& LabelMembers() {
   static const MemberTable table = [] {
     using C = Label;
@@ -27,7 +41,7 @@ const MemberTable& LabelMembers() {
     t.AddEvent({"Change", DISPID_UNKNOWN, {}});
     C::AddClickEvents(t);
     C::AddMouseEvents(t);
-    t.Inherit(Control::CommonMembers());
+    t.Inherit(LabelCommonMembers());
     return t;
   }();
   return table;

@@ -14,6 +14,9 @@
 // The size follows every change of caption, font (the font object included),
 // AutoSize and WordWrap.
 //
+// It publishes the members every control shares except TabStop: a label
+// never takes the focus.
+//
 // Events: Change (the caption changed), Click, DblClick, MouseDown, MouseMove,
 // MouseUp.
 #pragma once

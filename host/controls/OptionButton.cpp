@@ -57,16 +57,39 @@ void OptionButton::SetValue(bool value) {
   if (value == value_) return;
   value_ = value;
   if (value) {
-    for (OptionButton* other : Group()) {
-      if (other != this && other->value_) {
-        other->value_ = false;
-        other->Invalidate();
-      }
-    }
+    TakeSelection();
+  } else {
+    GiveUpSelection();
   }
   Invalidate();
-  UpdateGroupTabStops();
   if (value) RaiseEvent("Click");
+}
+
+void OptionButton::TakeSelection() {
+  OptionButton* before = group_->selected;
+  group_->selected = this;
+  if (before && before != this) {
+    before->value_ = false;
+    before->Invalidate();
+    before->ApplyTabStop();
+  } else if (!before && container_) {
+    ApplyGroupTabStops(*container_);  // every other button stops being a tab stop
+    return;
+  }
+  ApplyTabStop();
+}
+
+void OptionButton::GiveUpSelection() {
+  if (group_->selected != this) {
+    ApplyTabStop();
+    return;
+  }
+  group_->selected = nullptr;
+  if (container_) {
+    ApplyGroupTabStops(*container_);  // each button has its own tab stop again
+  } else {
+    ApplyTabStop();
+  }
 }
 
 void OptionButton::SetAlignment(std::int16_t alignment) {
@@ -87,33 +110,65 @@ bool OptionButton::OwnTabStop() const {
 void OptionButton::SetOwnTabStop(bool v) {
   SyncOwnTabStop();
   own_tab_stop_ = v;
-  UpdateGroupTabStops();
+  ApplyTabStop();
 }
 
-void OptionButton::UpdateGroupTabStops() {
-  std::vector<OptionButton*> group = Group();
-  for (OptionButton* b : group) b->SyncOwnTabStop();
-  bool any_selected =
-      std::any_of(group.begin(), group.end(), [](const OptionButton* b) { return b->value_; });
-  for (OptionButton* b : group) {
-    bool stop = b->own_tab_stop_ && (!any_selected || b->value_);
-    b->applied_tab_stop_ = stop;
-    b->SetTabStop(stop);
+void OptionButton::ApplyTabStop() {
+  SyncOwnTabStop();
+  const bool stop = own_tab_stop_ && (value_ || !group_->selected);
+  applied_tab_stop_ = stop;
+  SetTabStop(stop);
+}
+
+void OptionButton::ApplyGroupTabStops(Container& container) {
+  ++group_walks_;
+  ApplyTabStop();
+  for (const ControlRef& child : container.Children()) {
+    auto* option = dynamic_cast<OptionButton*>(child.get());
+    if (option && option != this) option->ApplyTabStop();
   }
+}
+
+void OptionButton::JoinGroup() {
+  const std::vector<ControlRef>& children = container_->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    auto* before = dynamic_cast<OptionButton*>(it->get());
+    if (!before || before == this) continue;
+    group_ = before->group_;
+    // A form file's loader writes each control's TabStop directly once it
+    // has placed it, past the group's rule; the rule holds again for that
+    // button now that the next one arrives.
+    before->ApplyTabStop();
+    return;
+  }
+  group_ = std::make_shared<GroupState>();
 }
 
 void OptionButton::Site(Container* container) {
   ButtonControl::Site(container);
-  UpdateGroupTabStops();
+  const bool selected = value_;
+  JoinGroup();
+  if (selected) {
+    TakeSelection();  // selected before it was sited: it takes the group's selection
+  } else {
+    ApplyTabStop();
+  }
 }
 
 void OptionButton::Unsite() {
-  std::vector<OptionButton*> group = Group();
+  Container* from = container_;
+  std::shared_ptr<GroupState> group = group_;
   ButtonControl::Unsite();
-  for (OptionButton* b : group) {
-    if (b == this) continue;
-    b->UpdateGroupTabStops();  // the group may have lost its selected button
-    break;
+  group_ = std::make_shared<GroupState>();
+  if (value_) group_->selected = this;
+  if (group->selected != this) return;
+  group->selected = nullptr;  // the group lost its selected button
+  if (!from) return;
+  for (const ControlRef& child : from->Children()) {
+    if (auto* option = dynamic_cast<OptionButton*>(child.get())) {
+      option->ApplyGroupTabStops(*from);
+      return;
+    }
   }
 }
 

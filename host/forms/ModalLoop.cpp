@@ -22,7 +22,10 @@ size_t ModalLoop::Run(ModalSession& session, ModalRecord record) {
 
   app_.loop().DoEvents();  // the modal window paints
   if (shown_observer_) shown_observer_(records_[index], session.Window());
-  if (Headless() && !session.Done()) {
+  // An answer that leaves the window up (a button that does something else
+  // than close it) is followed by the next queued answer, and by the
+  // default one when none is left.
+  while (Headless() && !session.Done()) {
     std::optional<std::string> answer;
     AnswerHook before;
     if (!answers_.empty()) {
@@ -35,6 +38,8 @@ size_t ModalLoop::Run(ModalSession& session, ModalRecord record) {
     if (before) before(record, session.Window());
     if (answer_observer_) answer_observer_(record, session.Window());
     session.Answer(answer);
+    app_.loop().DoEvents();
+    if (!answer) break;  // the default given: the loop below waits for the rest
   }
   app_.loop().RunUntil([&session] { return session.Done(); });
   return index;

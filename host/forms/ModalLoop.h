@@ -5,8 +5,9 @@
 // responder answers each modal with the next queued answer ("ok", "cancel",
 // "yes", "no", "abort", "retry", "ignore", or a command button's caption for a
 // modal form), or with the modal's default answer when none is queued: the
-// message box's default button, a modal form's OK or Default button. Live, the
-// loop waits for the user.
+// message box's default button, a modal form's OK or Default button. A modal
+// still up after an answer (a form's button that opens another box) takes
+// the next answer, or the default one. Live, the loop waits for the user.
 //
 // Every modal shown is recorded, in the order shown.
 #pragma once

@@ -174,6 +174,11 @@ TEST(PlayScriptTest, OtherCommands) {
   EXPECT_EQ(std::get<AnswerCommand>(ParseOne("answer YES").body).answer, "yes");
   EXPECT_EQ(std::get<AnswerCommand>(ParseOne("answer \"Save All\"").body).answer, "Save All");
   EXPECT_EQ(std::get<AnswerCommand>(ParseOne("answer \"OK\"").body).answer, "OK");
+  EXPECT_EQ(std::get<AnswerCommand>(ParseOne("answer ok").body).snapshot, std::nullopt);
+  const auto shot =
+      std::get<AnswerCommand>(ParseOne("answer \"&System Info...\" SNAPSHOT \"a b.png\"").body);
+  EXPECT_EQ(shot.answer, "&System Info...");
+  EXPECT_EQ(shot.snapshot, "a b.png");
   EXPECT_EQ(std::get<SnapshotCommand>(ParseOne("snapshot \"out/a b.png\"").body).path,
             "out/a b.png");
   EXPECT_EQ(std::get<SaveCommand>(ParseOne("save f.vform").body).path, "f.vform");
@@ -247,7 +252,16 @@ TEST(PlayScriptTest, BadLinesSayWhatWasExpected) {
       {"add CheckBox Check2 1 2 3 x", "expected an integer for HEIGHT, got 'x'"},
       {"add CheckBox 2Check 1 2 3 4",
        "expected a control name (Name or Name(Index)), got '2Check'"},
-      {"answer", "answer: expected ok, cancel, yes, no, abort, retry, ignore or a button caption"},
+      {"answer",
+       "answer: expected ok, cancel, yes, no, abort, retry, ignore or a button caption, then "
+       "optionally snapshot FILE.png"},
+      {"answer ok shot a.png", "answer: expected snapshot FILE.png after the button, got 'shot'"},
+      {"answer ok snapshot", "answer ... snapshot: expected a file name"},
+      {"answer ok snapshot a b.png",
+       "answer: expected ok, cancel, yes, no, abort, retry, ignore or a button caption, then "
+       "optionally snapshot FILE.png"},
+      {"answer ok snapshot a.jpg",
+       "answer ... snapshot: expected a file name ending in .png, got 'a.jpg'"},
       {"snapshot", "snapshot: expected a file name"},
       {"snapshot out/a b.png", "snapshot: expected a file name"},
       {"save a b", "save: expected a file name"},

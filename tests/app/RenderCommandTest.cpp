@@ -254,10 +254,10 @@ TEST_F(RenderCommandTest, DemoRendersTheBundledForm) {
   EXPECT_EQ(r.out, "demo: wrote " + Path("demo.png") + "\n");
   platform::Image shot = platform::ReadPng(Path("demo.png"));
   EXPECT_EQ(shot.width, 400);
-  EXPECT_EQ(shot.height, 336);
+  EXPECT_EQ(shot.height, 416);
   // The sky of the demo's own picture in the top right corner, the meadow at
   // the bottom left: blue above, green below.
-  platform::COLORREF sky = shot.ColorAt(395, 2), meadow = shot.ColorAt(2, 275);
+  platform::COLORREF sky = shot.ColorAt(395, 2), meadow = shot.ColorAt(2, 400);
   EXPECT_GT(platform::GetBValue(sky), 200);
   EXPECT_LT(platform::GetRValue(sky), 120);
   EXPECT_GT(platform::GetGValue(meadow), platform::GetRValue(meadow) + 40);

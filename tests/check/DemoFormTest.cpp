@@ -8,22 +8,14 @@
 #include <vector>
 
 #include "check/CleraCheck.h"
-#include "examples/DemoBackground.h"
+#include "check/DemoFixture.h"
 #include "host/controls/CheckBox.h"
 #include "host/controls/Label.h"
-#include "host/files/ControlRegistry.h"
-#include "host/files/FormFile.h"
-#include "host/forms/Application.h"
 #include "host/forms/Extender.h"
 #include "host/forms/Focus.h"
 #include "host/forms/Form.h"
-#include "host/runtime/MessageLoop.h"
 #include "host/runtime/StdPicture.h"
-#include "platform/Desktop.h"
-#include "platform/PinnedFont.h"
 #include "platform/Png.h"
-#include "platform/TextRenderer.h"
-#include "typelib/LibraryClasses.h"
 
 namespace vitrelle::check {
 namespace {
@@ -46,32 +38,13 @@ const std::vector<DemoCheck> kChecks{
     {"chkOpaque", 1, 0, true, 0}, {"chkOpaqueRight", 1, 1, true, 0},
 };
 
-class DemoFormTest : public ::testing::Test {
+class DemoFormTest : public vitrelle::testing::DemoFixture {
  protected:
-  DemoFormTest() : desktop_({640, 480, platform::ColorDepth::k32, 96}), app_(desktop_) {
-    desktop_.text().PinFace(test_support::kPinnedFont, test_support::kPinnedBoldFont);
-    form_ = &host::FormFile::Load(app_, registry_,
-                                  std::string(VITRELLE_SOURCE_DIR) + "/examples/demo.vform");
-  }
-  ~DemoFormTest() override {
-    for (const auto& f : app_.Forms()) f->Unload();
-  }
-
-  CleraCheck& Check(const char* name) {
-    auto* ext = dynamic_cast<host::Extender*>(form_->FindControl(name));
-    EXPECT_NE(ext, nullptr) << name;
-    return dynamic_cast<CleraCheck&>(ext->Control());
-  }
-
-  platform::Desktop desktop_;
-  host::Application app_;
-  host::ControlRegistry registry_ = typelib::MakeControlRegistry();
-  host::Form* form_ = nullptr;
+  CleraCheck& Check(const char* name) { return Named<CleraCheck>(name); }
 };
 
 TEST_F(DemoFormTest, TheBackgroundIsTheGeneratorsPicture) {
-  const platform::Image expected =
-      examples::DemoBackground(examples::kDemoWidth, examples::kDemoHeight);
+  const platform::Image expected = Background();
   ASSERT_TRUE(form_->Picture());
   const platform::Picture& picture = *form_->Picture()->picture();
   ASSERT_EQ(picture.WidthPixels(), expected.width);
@@ -80,14 +53,9 @@ TEST_F(DemoFormTest, TheBackgroundIsTheGeneratorsPicture) {
 }
 
 TEST_F(DemoFormTest, TransparentChecksShowTheExactPictureBeneathAndOpaqueOnesTheirColour) {
-  form_->Show();
-  app_.loop().AdvanceBy(500);
-  // The focus elsewhere, so that no focus rectangle is drawn.
-  form_->FindControl("txtGreeting")->Call("SetFocus");
-  app_.DoEvents();
-  const platform::Image shown = platform::SnapshotClient(form_->hWnd());
-  const platform::Image background =
-      examples::DemoBackground(examples::kDemoWidth, examples::kDemoHeight);
+  Run();
+  const platform::Image shown = Shown();
+  const platform::Image background = Background();
 
   for (const DemoCheck& d : kChecks) {
     SCOPED_TRACE(d.name);

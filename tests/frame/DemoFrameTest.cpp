@@ -8,66 +8,23 @@
 #include <vector>
 
 #include "check/CleraCheck.h"
-#include "examples/DemoBackground.h"
+#include "check/DemoFixture.h"
 #include "frame/CleraFrame.h"
 #include "host/controls/CheckBox.h"
 #include "host/controls/Label.h"
-#include "host/files/ControlRegistry.h"
-#include "host/files/FormFile.h"
-#include "host/forms/Application.h"
 #include "host/forms/Extender.h"
 #include "host/forms/Form.h"
-#include "host/runtime/MessageLoop.h"
-#include "platform/Desktop.h"
-#include "platform/PinnedFont.h"
 #include "platform/Png.h"
-#include "platform/TextRenderer.h"
-#include "typelib/LibraryClasses.h"
 
 namespace vitrelle::frame {
 namespace {
 
-class DemoFrameTest : public ::testing::Test {
- protected:
-  DemoFrameTest() : desktop_({640, 480, platform::ColorDepth::k32, 96}), app_(desktop_) {
-    desktop_.text().PinFace(test_support::kPinnedFont, test_support::kPinnedBoldFont);
-    form_ = &host::FormFile::Load(app_, registry_,
-                                  std::string(VITRELLE_SOURCE_DIR) + "/examples/demo.vform");
-  }
-  ~DemoFrameTest() override {
-    for (const auto& f : app_.Forms()) f->Unload();
-  }
-
-  template <typename T>
-  T& Named(const char* name) {
-    auto* ext = dynamic_cast<host::Extender*>(form_->FindControl(name));
-    EXPECT_NE(ext, nullptr) << name;
-    return dynamic_cast<T&>(ext->Control());
-  }
-  // A control's rectangle in pixels of the form's client area.
-  static platform::Rect OnForm(const host::Control& control) {
-    platform::Rect r = control.PixelRect();
-    for (auto* c = dynamic_cast<const host::Control*>(control.ContainerOf()); c;
-         c = dynamic_cast<const host::Control*>(c->ContainerOf())) {
-      r = r.Offset(c->PixelRect().left, c->PixelRect().top);
-    }
-    return r;
-  }
-
-  platform::Desktop desktop_;
-  host::Application app_;
-  host::ControlRegistry registry_ = typelib::MakeControlRegistry();
-  host::Form* form_ = nullptr;
-};
+class DemoFrameTest : public vitrelle::testing::DemoFixture {};
 
 TEST_F(DemoFrameTest, NestedTransparentFramesShowTheExactPictureBeneath) {
-  form_->Show();
-  app_.loop().AdvanceBy(500);
-  form_->FindControl("txtGreeting")->Call("SetFocus");  // no focus rectangle in a frame
-  app_.DoEvents();
-  const platform::Image shown = platform::SnapshotClient(form_->hWnd());
-  const platform::Image background =
-      examples::DemoBackground(examples::kDemoWidth, examples::kDemoHeight);
+  Run();  // the focus outside: no focus rectangle in a frame
+  const platform::Image shown = Shown();
+  const platform::Image background = Background();
 
   CleraFrame& outer = Named<CleraFrame>("fraClera");
   CleraFrame& nested = Named<CleraFrame>("fraNested");

@@ -30,10 +30,10 @@ Where At(int top, int tab_index, host::Container* in = nullptr) {
 
 class KeyboardTest : public RadioTest {
  protected:
-  // In Frame1: Text1 (TabIndex 1), Radio1..Radio3 (2..4); outside it
-  // Text9 (0), which holds the focus first, and Label1 (5), which would be
-  // next after Radio3 were it in the frame (the host's labels publish a
-  // TabStop, so the arrow keys would pick one and its SetFocus would fail).
+  // In Frame1: Text1 (TabIndex 1), Radio1..Radio3 (2..4) and Label1 (5),
+  // which has no tab stop property, so the arrow keys pass it by (were it
+  // taken, its SetFocus would fail and the focus would stay on Radio3);
+  // outside it Text9 (0), which holds the focus first, and Text8 (6).
   void SetUp() override {
     outside_ = &Intrinsic<host::TextBox>("Text9", At(3000, 0));
     frame_ = &Intrinsic<host::Frame>(
@@ -44,7 +44,8 @@ class KeyboardTest : public RadioTest {
       radios_.push_back(
           &Load("Radio" + n, Opaque("Option " + n), At(450 + 300 * i, 2 + i, frame_)));
     }
-    label_ = &Intrinsic<host::Label>("Label1", At(3300, 5));
+    label_ = &Intrinsic<host::Label>("Label1", At(1400, 5, frame_));
+    Intrinsic<host::TextBox>("Text8", At(3300, 6));
     ShowForm();
     outside_->SetFocus();
     log().Clear();
@@ -121,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ArrowTest,
     ::testing::Values(ArrowCase{"DownToTheNext", 0, vk::kDown, 1},
                       ArrowCase{"RightToTheNext", 1, vk::kRight, 2},
-                      // The lowest TabIndex of the frame is a text box; Text9
-                      // and Label1 are in another container.
+                      // Label1 has no tab stop; the lowest TabIndex of the
+                      // frame is a text box; Text8 is in another container.
                       ArrowCase{"DownFromTheLastWrapsToTheTextBox", 2, vk::kDown, -1},
                       ArrowCase{"UpToThePrevious", 2, vk::kUp, 1},
                       ArrowCase{"LeftFromTheFirstGoesToTheTextBox", 0, vk::kLeft, -1}),
@@ -143,6 +144,18 @@ TEST_F(KeyboardTest, ADisabledControlIsSkippedAndOneWithoutTabStopIsNot) {
   EXPECT_EQ(Clicks(), (std::vector<std::string>{"Radio3.Click", "Radio1.Click"}));
 }
 
+// Backwards from the lowest TabIndex the focus wraps to the highest of the
+// container that has a tab stop property: Radio3, not Label1 above it.
+TEST_F(KeyboardTest, UpFromTheFirstWrapsToTheLastPastTheLabel) {
+  text_->SetEnabled(false);
+  radios_[0]->RadioButton1()->SetFocus();
+  log().Clear();
+  Key(vk::kUp);
+  EXPECT_EQ(FocusOwner(), radios_[2]);
+  EXPECT_TRUE(radios_[2]->Value());
+  EXPECT_EQ(Clicks(), std::vector<std::string>{"Radio3.Click"});
+}
+
 TEST_F(KeyboardTest, LeftOnTheOnlyFocusableControlOfAContainerLeavesTheFocus) {
   text_->SetEnabled(false);
   radios_[1]->Extender()->Set("Enabled", Variant::Boolean(false));
@@ -153,6 +166,22 @@ TEST_F(KeyboardTest, LeftOnTheOnlyFocusableControlOfAContainerLeavesTheFocus) {
   Key(vk::kDown);
   EXPECT_EQ(FocusOwner(), radios_[0]);
   EXPECT_TRUE(Clicks().empty());
+}
+
+// The walk takes a hidden control like any other (only a disabled one is
+// passed by); its SetFocus fails, the failure is ignored, and the focus and
+// the selection stay where they were.
+TEST_F(KeyboardTest, AHiddenNextControlLeavesTheFocusWhereItWas) {
+  radios_[1]->Extender()->Set("Visible", Variant::Boolean(false));
+  radios_[0]->RadioButton1()->SetFocus();
+  log().Clear();
+  Key(vk::kDown);
+  EXPECT_EQ(FocusOwner(), radios_[0]);
+  EXPECT_TRUE(radios_[0]->Value());
+  EXPECT_FALSE(radios_[1]->Value());
+  EXPECT_TRUE(Clicks().empty());
+  EXPECT_EQ(Events("Radio1.KeyDown"),
+            std::vector<std::string>{"Radio1.KeyDown " + std::to_string(vk::kDown) + " 0"});
 }
 
 TEST_F(KeyboardTest, KeysOnTheSurfaceMoveNothing) {

@@ -1,6 +1,7 @@
 // The published members of CleraRadio (the default interface's order and
 // dispatch identifiers, the events'), the library's list of classes holding
-// it and not its private glyph, and what a click does by itself.
+// it and not its private glyph (which a form file cannot name), and what a
+// click does by itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,10 @@
 #include "RadioFixture.h"
 #include "core/ClassIds.h"
 #include "host/files/ControlRegistry.h"
+#include "host/files/FormFile.h"
+#include "host/files/FormFileError.h"
+#include "host/files/FormFileReader.h"
+#include "host/forms/Application.h"
 #include "host/runtime/HostError.h"
 #include "host/runtime/MemberTable.h"
 #include "typelib/LibraryClasses.h"
@@ -85,6 +90,25 @@ TEST(RadioClassesTest, TheListHoldsCleraRadioAndNotItsGlyph) {
   EXPECT_TRUE(listed);
   EXPECT_TRUE(registry.Create("Vitrelle.CleraRadio"));
   EXPECT_FALSE(registry.Create("Vitrelle.RadioButton"));
+
+  // A form file that names the glyph is refused as naming an unknown class.
+  platform::Desktop desktop({320, 240});
+  host::Application app(desktop, host::Application::Mode::kRun);
+  const std::string text = R"({"format": "vitrelle-form", "version": 1, "form": {
+      "Name": "Form1", "ClientWidth": 2400, "ClientHeight": 1800, "Controls": [
+        {"Class": "Vitrelle.CleraRadio", "Name": "Radio1", "Properties": {}},
+        {"Class": "Vitrelle.RadioButton", "Name": "RadioButton1", "Properties": {}}]}})";
+  try {
+    host::FormFile::LoadDocument(app, registry, host::FormFileReader::Parse(text, "glyph.vform"),
+                                 "glyph.vform");
+    ADD_FAILURE() << "a form naming RadioButton loaded";
+  } catch (const host::FormFileError& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "form.Controls[1].Class: unknown class \"Vitrelle.RadioButton\""),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(app.Forms().empty()) << "half loaded";
 }
 
 TEST_F(RadioTest, BackStyleRefusesWhatItCannotNarrowAndOpaqueSkipsTheCapture) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RadioFixture.h"
+#include "host/controls/Frame.h"
 #include "host/controls/TextBox.h"
 #include "host/forms/Application.h"
 #include "host/forms/Timer.h"
@@ -92,7 +93,14 @@ TEST_F(StartupOnceTest, ASecondActivationAppliesNoRuleAndAnOpaqueOneNone) {
   CleraRadio& radio =
       Load("Radio1", Saved("Startup"),
            Where{.at = {120, 150, 1680, 255}, .in = nullptr, .index = {}, .tab_index = 0});
+  // In a frame of its own, first there too: its Timer1 is never armed.
+  auto& frame = Intrinsic<host::Frame>(
+      "Frame1", Where{.at = {2400, 120, 2000, 1000}, .in = nullptr, .index = {}, .tab_index = 6});
+  CleraRadio& opaque =
+      Load("Radio2", Saved("Opaque", {{"BackStyle", Variant::Integer(1)}}),
+           Where{.at = {120, 240, 1680, 255}, .in = &frame, .index = {}, .tab_index = 1});
   ShowForm();
+  EXPECT_FALSE(opaque.Timer1()->Enabled());
   text.SetFocus();
   Advance(1000);
   ASSERT_EQ(Focused(), radio.RadioButton1());
@@ -107,6 +115,8 @@ TEST_F(StartupOnceTest, ASecondActivationAppliesNoRuleAndAnOpaqueOneNone) {
   EXPECT_EQ(Focused(), &text);
   EXPECT_FALSE(radio.Value());
   EXPECT_TRUE(Clicks().empty());
+  EXPECT_FALSE(opaque.StartupFocusDone());
+  EXPECT_FALSE(opaque.Value());
 }
 
 }  // namespace

@@ -8,49 +8,20 @@
 #include <vector>
 
 #include "SliderFixture.h"
-#include "examples/DemoBackground.h"
-#include "host/files/ControlRegistry.h"
-#include "host/files/FormFile.h"
-#include "host/forms/Application.h"
-#include "host/runtime/MessageLoop.h"
-#include "platform/PinnedFont.h"
-#include "platform/TextRenderer.h"
-#include "typelib/LibraryClasses.h"
+#include "check/DemoFixture.h"
 
 namespace vitrelle::slider::testing {
 namespace {
 
-class DemoSliderTest : public ::testing::Test {
+class DemoSliderTest : public vitrelle::testing::DemoFixture {
  protected:
-  DemoSliderTest() : desktop_({640, 480, platform::ColorDepth::k32, 96}), app_(desktop_) {
-    desktop_.text().PinFace(test_support::kPinnedFont, test_support::kPinnedBoldFont);
-    form_ = &host::FormFile::Load(app_, registry_,
-                                  std::string(VITRELLE_SOURCE_DIR) + "/examples/demo.vform");
-  }
-  ~DemoSliderTest() override {
-    for (const auto& f : app_.Forms()) f->Unload();
-  }
-
-  CleraSlider& Slider(const char* name) {
-    auto* ext = dynamic_cast<host::Extender*>(form_->FindControl(name));
-    EXPECT_NE(ext, nullptr) << name;
-    return dynamic_cast<CleraSlider&>(ext->Control());
-  }
-
-  platform::Desktop desktop_;
-  host::Application app_;
-  host::ControlRegistry registry_ = typelib::MakeControlRegistry();
-  host::Form* form_ = nullptr;
+  CleraSlider& Slider(const char* name) { return Named<CleraSlider>(name); }
 };
 
 TEST_F(DemoSliderTest, TheTransparentSliderShowsThePictureAndTheOpaqueOneItsColour) {
-  form_->Show();
-  app_.loop().AdvanceBy(500);
-  form_->FindControl("txtGreeting")->Call("SetFocus");
-  app_.DoEvents();
-  const platform::Image shown = platform::SnapshotClient(form_->hWnd());
-  const platform::Image background =
-      examples::DemoBackground(examples::kDemoWidth, examples::kDemoHeight);
+  Run();
+  const platform::Image shown = Shown();
+  const platform::Image background = Background();
 
   struct Expected {
     const char* name;

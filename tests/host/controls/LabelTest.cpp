@@ -1,6 +1,7 @@
 // Label: caption parsing (access keys), auto-size from the real font metrics,
 // the shared font object, painting (opaque, transparent, disabled, aligned,
-// clipped, underlined access key), validation and events.
+// clipped, underlined access key), validation, the members it publishes and
+// events.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -286,6 +287,30 @@ TEST_F(LabelTest, InvalidValuesRaise380AndKeepTheOldValue) {
       EXPECT_FALSE(c.valid) << c.property << " " << c.value.ToTrace();
       EXPECT_EQ(e.Number(), 380);
       EXPECT_TRUE(label.Get(c.property) == before) << c.property;
+    }
+  }
+}
+
+// A label never takes the focus: of the members every control shares it
+// publishes all but TabStop, which a walk of the controls by name finds
+// missing.
+TEST_F(LabelTest, PublishesTheCommonMembersButTabStop) {
+  Label& label = AddLabel("x", 0, 0, 300, 300);
+  label.Set("TabIndex", Variant::Integer(4));
+  EXPECT_EQ(label.Get("TabIndex").ToInteger(), 4);
+  EXPECT_TRUE(label.Get("Enabled").ToBool());
+  EXPECT_EQ(label.Get("Name").ToString(), label.Name());
+  for (const Member* m : label.Members().AllMembers()) EXPECT_NE(m->name, "TabStop");
+  for (bool write : {false, true}) {
+    try {
+      if (write) {
+        label.Set("TabStop", Variant::Boolean(false));
+      } else {
+        label.Get("TabStop");
+      }
+      ADD_FAILURE() << "TabStop answered, write " << write;
+    } catch (const HostError& e) {
+      EXPECT_EQ(e.Number(), 438);
     }
   }
 }

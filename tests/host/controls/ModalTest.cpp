@@ -1,13 +1,15 @@
 // Modal windows: the message box (its record, default title, buttons and
 // default button per style, the responder's answers, its window centred on
 // the form and gone afterwards, the form activated again) and forms shown
-// modally (answered by pressing one of their command buttons).
+// modally (answered by pressing one of their command buttons, answer after
+// answer while they stay up), and a form that runs in design mode.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "host/controls/CommandButton.h"
+#include "host/forms/Input.h"
 #include "host/forms/MessageBox.h"
 #include "host/runtime/HostError.h"
 #include "platform/SystemColors.h"
@@ -220,6 +222,82 @@ TEST_F(ModalFormTest, AFormAlreadyShownCannotBeShownModally) {
     ADD_FAILURE() << "no error";
   } catch (const HostError& e) {
     EXPECT_EQ(e.Number(), 400);
+  }
+}
+
+TEST_F(ModalFormTest, ACaptionAnswersWithOrWithoutItsAccessKeyMark) {
+  for (const char* answer : {"&OK", "OK", "&ok"}) {
+    log().Clear();
+    app().QueueAnswer(answer);
+    form2_->Show(Form::ShowMode::kModal);
+    EXPECT_EQ(log().About("cmd"), Lines{"cmdOK.Click"}) << answer;
+  }
+}
+
+// A button that leaves the form up: the next queued answer follows, then
+// the default one; the hook of an answer and the observer run just before it.
+TEST_F(ModalFormTest, AFormLeftUpByAnAnswerTakesTheNextOne) {
+  auto apply = platform::Ref<CommandButton>::Adopt(new CommandButton());
+  apply->SetName("cmdApply");
+  form2_->AddControl(apply);
+  apply->SetCaption("&Apply");
+  apply->Move(120, 120, 1200, 375);
+  apply->Connect("Click", [this](EventArgs&) { log().Add("cmdApply.Click"); });
+  std::vector<std::string> seen;
+  app().modal().SetAnswerObserver([&](const ModalRecord& r, platform::HWND) {
+    seen.push_back("answer " + (r.answer.empty() ? std::string("(default)") : r.answer));
+  });
+  app().QueueAnswer("Apply", [&](const ModalRecord& r, platform::HWND window) {
+    seen.push_back("hook " + r.answer + (platform::IsWindowVisible(window) ? " shown" : ""));
+  });
+  app().QueueAnswer("Apply");
+  form2_->Show(Form::ShowMode::kModal);
+  EXPECT_EQ(log().About("cmd"), (Lines{"cmdApply.Click", "cmdApply.Click", "cmdOK.Click"}));
+  EXPECT_EQ(seen, (Lines{"hook Apply shown", "answer Apply", "answer Apply", "answer (default)"}));
+  EXPECT_FALSE(form2_->Visible());
+  EXPECT_FALSE(app().modal().HasQueuedAnswer());
+}
+
+// In design mode forms are drawn, not run, except one set to run at design
+// time (a library's own dialog): it loads, shows modally and takes input.
+TEST(DesignTimeFormTest, OnlyAFormSetToRunRunsInDesignMode) {
+  HostOptions options;
+  options.mode = Application::Mode::kDesign;
+  HostFixture host(options);
+  for (Form::DesignTime design_time : {Form::DesignTime::kDrawnOnly, Form::DesignTime::kRuns}) {
+    const bool runs = design_time == Form::DesignTime::kRuns;
+    Form& dialog = host.app().AddForm(runs ? "Runs" : "Drawn");
+    dialog.SetDesignTime(design_time);
+    EXPECT_EQ(dialog.Runs(), runs);
+    auto ok = platform::Ref<CommandButton>::Adopt(new CommandButton());
+    ok->SetName("cmdOK");
+    dialog.AddControl(ok);
+    ok->SetCaption("OK");
+    ok->Move(120, 120, 1200, 375);
+    int clicks = 0;
+    ok->Connect("Click", [&](EventArgs&) {
+      ++clicks;
+      dialog.Hide();
+    });
+    int loads = 0;
+    dialog.Connect("Load", [&](EventArgs&) { ++loads; });
+    const size_t modals = host.app().Modals().size();
+    host.app().modal().SetShownObserver([&](const ModalRecord&, platform::HWND) {
+      // A click through Input reaches the modal form although the
+      // application is in design mode.
+      platform::Rect r = ok->PixelRect();
+      platform::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      platform::ClientToScreen(dialog.hWnd(), &p);
+      host.app().input().PostMouse(p, MouseAction::kDown, kLeftButton, 0);
+      host.app().input().PostMouse(p, MouseAction::kUp, kLeftButton, 0);
+      host.app().DoEvents();
+    });
+    dialog.Show(Form::ShowMode::kModal);
+    EXPECT_EQ(loads, runs ? 1 : 0) << runs;
+    EXPECT_EQ(host.app().Modals().size(), modals + (runs ? 1 : 0)) << runs;
+    EXPECT_EQ(clicks, runs ? 1 : 0) << "the click, not the responder, closed it";
+    EXPECT_EQ(dialog.Visible(), !runs) << "drawn only: shown, not modal";
+    host.app().modal().SetShownObserver(nullptr);
   }
 }
 

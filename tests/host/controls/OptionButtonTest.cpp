@@ -1,13 +1,19 @@
 // OptionButton: one selection per container, Click on becoming selected,
-// arrow keys within the group, the group's tab stop, and the glyph.
+// arrow keys within the group, the group's tab stop, the glyph, and what
+// placing and loading many buttons into one container costs their group.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "host/controls/Frame.h"
+#include "host/controls/IntrinsicControls.h"
 #include "host/controls/OptionButton.h"
 #include "host/controls/TextBox.h"
+#include "host/files/ControlRegistry.h"
+#include "host/files/FormFile.h"
+#include "host/files/FormFileReader.h"
 #include "host/forms/Focus.h"
 #include "host/forms/Input.h"
 #include "platform/SystemColors.h"
@@ -148,6 +154,111 @@ TEST_F(OptionButtonTest, TheGlyphShowsTheSelection) {
   form_options_[1]->SetValue(true);
   DoEvents();
   EXPECT_EQ(Pixel(16, 19), white);
+}
+
+// Walks of a group, summed over its buttons.
+int GroupWalks(const std::vector<OptionButton*>& group) {
+  int walks = 0;
+  for (const OptionButton* o : group) walks += o->GroupWalks();
+  return walks;
+}
+
+TEST_F(OptionButtonTest, PlacingButtonsIntoASelectedGroupWalksItNever) {
+  frame_options_[0]->SetValue(true);
+  const int before = GroupWalks(frame_options_);
+  std::vector<OptionButton*> placed;
+  for (int i = 0; i < 20; ++i) {
+    placed.push_back(Make<OptionButton>("More" + std::to_string(i), 150, 1000, 1200, 300, frame_));
+  }
+  EXPECT_EQ(GroupWalks(frame_options_), before);
+  EXPECT_EQ(GroupWalks(placed), 0);
+  // Each joins the group behind the selection: no tab stop, and still one
+  // selected.
+  for (OptionButton* o : placed) {
+    EXPECT_FALSE(o->TabStop()) << o->Name();
+    EXPECT_TRUE(o->Get("TabStop").ToBool()) << o->Name();
+  }
+  EXPECT_TRUE(frame_options_[0]->Value());
+
+  // Moving the selection touches the two buttons concerned; taking it away
+  // gives every button its own tab stop back, in one walk.
+  placed[7]->SetValue(true);
+  EXPECT_FALSE(frame_options_[0]->Value());
+  EXPECT_FALSE(frame_options_[0]->TabStop());
+  EXPECT_TRUE(placed[7]->TabStop());
+  EXPECT_EQ(GroupWalks(placed), 0);
+  placed[7]->SetValue(false);
+  EXPECT_EQ(GroupWalks(placed), 1);
+  for (OptionButton* o : placed) EXPECT_TRUE(o->TabStop()) << o->Name();
+  EXPECT_TRUE(frame_options_[1]->TabStop());
+}
+
+TEST_F(OptionButtonTest, UnsitingTheSelectedButtonGivesTheOthersTheirTabStops) {
+  form_options_[1]->SetValue(true);
+  platform::Ref<OptionButton> keep(form_options_[1]);
+  form_options_[2]->Unsite();  // unselected: the group stays as it is
+  EXPECT_FALSE(form_options_[0]->TabStop());
+  form_options_[1]->Unsite();
+  EXPECT_TRUE(form_options_[0]->TabStop());
+  // What stayed is a group of its own: selecting there clears nothing that left.
+  form_options_[0]->SetValue(true);
+  EXPECT_TRUE(form_options_[1]->Value());
+}
+
+// A frame of option buttons loaded from a form file, one of them selected
+// part-way: the ones loaded after it, unselected, leave it selected, and no
+// button but the selected one walks the group.
+TEST(OptionButtonLoadTest, LoadingUnselectedButtonsWalksNoGroupAndClearsNoSelection) {
+  using Json = nlohmann::ordered_json;
+  constexpr int kButtons = 200, kSelected = 60;
+  auto entry = [](const char* class_name, const std::string& name, int left, int top, int tab_index,
+                  Json properties) {
+    return Json{{"Class", class_name},   {"Name", name},
+                {"Left", left},          {"Top", top},
+                {"Width", 1800},         {"Height", 285},
+                {"TabIndex", tab_index}, {"Properties", std::move(properties)}};
+  };
+  Json frame = entry("Frame", "Frame1", 120, 120, 1, {{"Caption", "Many"}});
+  frame["Height"] = 3400;
+  for (int i = 0; i < kButtons; ++i) {
+    Json properties = {{"Caption", "Option " + std::to_string(i)}};
+    // Unselected ones with and without a saved Value.
+    if (i == kSelected || i % 2 == 0) properties["Value"] = i == kSelected;
+    Json option = entry("OptionButton", "Opt", 120, 240 + 15 * i, 2 + i, properties);
+    option["Index"] = i;
+    frame["Controls"].push_back(option);
+  }
+  Json form_entry = {{"Name", "Form1"}, {"ClientWidth", 4800}, {"ClientHeight", 3600}};
+  form_entry["Controls"] = {entry("TextBox", "Text1", 2400, 120, 0, Json::object()), frame};
+  const Json doc = {{"format", "vitrelle-form"}, {"version", 1}, {"form", form_entry}};
+
+  platform::Desktop desktop({640, 480, platform::ColorDepth::k32, 96});
+  Application app(desktop, Application::Mode::kRun);
+  ControlRegistry registry;
+  RegisterIntrinsicControls(registry);
+  Form& form = FormFile::LoadDocument(
+      app, registry, FormFileReader::Parse(doc.dump(), "many.vform"), "many.vform");
+
+  std::vector<OptionButton*> group;
+  for (const ObjectRef& listed : form.Controls()) {
+    if (auto* o = dynamic_cast<OptionButton*>(listed.get())) group.push_back(o);
+  }
+  ASSERT_EQ(group.size(), static_cast<size_t>(kButtons));
+  for (int i = 0; i < kButtons; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(group[i]->Value(), i == kSelected);
+    EXPECT_EQ(group[i]->GroupWalks(), i == kSelected ? 1 : 0);
+  }
+  // The buttons loaded before the selected one lost their tab stops to it,
+  // so Tab from the text box enters the group there.
+  for (int i = 0; i < kSelected; ++i) EXPECT_FALSE(group[i]->TabStop()) << i;
+  form.Show();
+  app.DoEvents();
+  form.FindControl("Text1")->Call("SetFocus");
+  app.input().PostKey(vk::kTab, 0, 0);
+  app.DoEvents();
+  EXPECT_EQ(app.focus().Focused(form), group[kSelected]);
+  form.Unload();
 }
 
 }  // namespace
