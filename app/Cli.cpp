@@ -14,6 +14,7 @@
 #include "app/HeadlessOptions.h"
 #include "app/PlayCommand.h"
 #include "app/PlayScript.h"
+#include "app/RegisterCommand.h"
 #include "app/RenderCommand.h"
 #include "app/RunCommand.h"
 #include "app/TypelibCommand.h"
@@ -139,6 +140,21 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
                           "write it as a binary type library file instead (the runtime's "
                           "library it imports goes beside it)");
 
+  RegisterOptions reg;
+  RegisterOptions unreg;
+  unreg.action = RegisterOptions::Action::kUnregister;
+  CLI::App* register_cmd =
+      cli.add_subcommand("register", "register the library's classes in the registry store");
+  CLI::App* unregister_cmd =
+      cli.add_subcommand("unregister", "take the library's registration out of the registry store");
+  for (auto [cmd, o] : {std::pair{register_cmd, &reg}, std::pair{unregister_cmd, &unreg}}) {
+    cmd->add_option("--module", o->module,
+                    "the library's shared library (default: the libvitrelle.so beside vitrelle)");
+    cmd->add_option("--registry", o->registry,
+                    "the registry file (default: $VITRELLE_REGISTRY, else "
+                    "$XDG_CONFIG_HOME/vitrelle/registry.json or ~/.config/vitrelle/registry.json)");
+  }
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -150,13 +166,14 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   } catch (const CLI::ParseError& e) {
     std::string first = argc > 1 ? argv[1] : "";
     bool unknown_command = !first.empty() && first[0] != '-';
-    for (CLI::App* sub : {render_cmd, play_cmd, run_cmd, demo_cmd, typelib_cmd}) {
+    for (CLI::App* sub :
+         {render_cmd, play_cmd, run_cmd, demo_cmd, typelib_cmd, register_cmd, unregister_cmd}) {
       unknown_command = unknown_command && !sub->check_name(first);
     }
     if (unknown_command) {
-      ErrorLine(
-          err,
-          fmt::format("unknown command '{}' (expected render, play, run, demo or typelib)", first));
+      ErrorLine(err, fmt::format("unknown command '{}' (expected render, play, run, demo, typelib, "
+                                 "register or unregister)",
+                                 first));
     } else {
       ErrorLine(err, e.what());
     }
@@ -181,6 +198,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       DemoCommand::Run(demo, out);
     } else if (typelib_cmd->parsed()) {
       TypelibCommand::Run(typelib, out);
+    } else if (register_cmd->parsed()) {
+      RegisterCommand::Run(reg, out);
+    } else if (unregister_cmd->parsed()) {
+      RegisterCommand::Run(unreg, out);
     }
   } catch (const ScriptError& e) {
     for (const std::string& m : e.messages()) ErrorLine(err, m);

@@ -6,6 +6,8 @@
 //   vitrelle run FORM [--trace FILE] [--dpi N] [--depth 8|32] [--design] [--screen WxH]
 //   vitrelle demo [-o FILE.png]
 //   vitrelle typelib [--json] [--tlb FILE]
+//   vitrelle register [--module FILE] [--registry FILE]
+//   vitrelle unregister [--module FILE] [--registry FILE]
 //
 // Exit status: 0 when everything worked; 1 when a file or a run failed (one
 // line on the error stream, nothing half-written); 2 for bad arguments, and

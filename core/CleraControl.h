@@ -57,6 +57,7 @@
 #include "core/Enumerations.h"
 #include "core/FocusRectangle.h"
 #include "core/Glyph.h"
+#include "core/LibraryObjects.h"
 #include "core/PropertyRow.h"
 #include "core/RefreshCycle.h"
 #include "core/SharedMembers.h"
@@ -215,6 +216,7 @@ class CleraControl : public host::UserControl {
   host::Timer* timer1_ = nullptr;
   host::Timer* timer2_ = nullptr;
   RefreshCycle cycle_;
+  LibraryObject alive_;  // counted while it lives, for the server's unloading
 };
 
 }  // namespace vitrelle::core

@@ -4,6 +4,7 @@
 // class factory (ClassFactory.h) only.
 #pragma once
 
+#include "core/LibraryObjects.h"
 #include "host/runtime/MemberTable.h"
 #include "host/runtime/Object.h"
 
@@ -20,6 +21,8 @@ class EnumClass : public host::Object {
  private:
   EnumClass() = default;
   ~EnumClass() override = default;
+
+  core::LibraryObject alive_;
 };
 
 }  // namespace vitrelle::typelib

@@ -1,6 +1,7 @@
 #include "typelib/LibraryClasses.h"
 
 #include <array>
+#include <string>
 
 #include "check/CleraCheck.h"
 #include "check/Registration.h"
@@ -12,6 +13,7 @@
 #include "radio/Registration.h"
 #include "slider/CleraSlider.h"
 #include "slider/Registration.h"
+#include "typelib/Activation.h"
 #include "typelib/ToolboxBitmaps.h"
 
 namespace vitrelle::typelib {
@@ -47,7 +49,22 @@ std::span<const LibraryClass> LibraryClasses() { return kClasses; }
 host::ControlRegistry MakeControlRegistry() {
   host::ControlRegistry registry;
   host::RegisterIntrinsicControls(registry);
-  for (const LibraryClass& c : kClasses) c.register_in(registry);
+  for (const LibraryClass& c : kClasses) {
+    c.register_in(registry);
+    registry.SetRoute(
+        c.prog_id, [prog_id = std::string(c.prog_id)](const host::ControlRegistry::Factory& own) {
+          return CreateByProgId(prog_id, own);
+        });
+  }
+  return registry;
+}
+
+const host::ControlRegistry& BuiltInClasses() {
+  static const host::ControlRegistry registry = [] {
+    host::ControlRegistry r;
+    for (const LibraryClass& c : kClasses) c.register_in(r);
+    return r;
+  }();
   return registry;
 }
 

@@ -31,6 +31,13 @@ struct LibraryClass {
 std::span<const LibraryClass> LibraryClasses();
 
 // A registry of the host's intrinsic controls and every class of the list.
+// A class of the list is made as the registry store of the current desktop
+// says when it names the class's programmatic name (Activation.h), and by
+// the built-in class otherwise.
 host::ControlRegistry MakeControlRegistry();
+
+// The classes of the list alone, each made by its built-in class: what the
+// class factories make (ClassFactory.h).
+const host::ControlRegistry& BuiltInClasses();
 
 }  // namespace vitrelle::typelib

@@ -1,5 +1,6 @@
 #include "host/files/ControlRegistry.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/runtime/MemberTable.h"
@@ -10,7 +11,15 @@ void ControlRegistry::Register(std::string class_name, Factory factory) {
   if (class_name.empty() || !factory)
     throw std::logic_error("a control class needs a name and a factory");
   if (Find(class_name)) throw std::logic_error("control class registered twice: " + class_name);
-  entries_.push_back({std::move(class_name), std::move(factory)});
+  entries_.push_back({std::move(class_name), std::move(factory), nullptr});
+}
+
+void ControlRegistry::SetRoute(std::string_view class_name, Route route) {
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return NameEquals(e.name, class_name); });
+  if (it == entries_.end())
+    throw std::logic_error("no control class to route: " + std::string(class_name));
+  it->route = std::move(route);
 }
 
 const ControlRegistry::Entry* ControlRegistry::Find(std::string_view class_name) const {
@@ -25,7 +34,7 @@ bool ControlRegistry::Has(std::string_view class_name) const { return Find(class
 ControlRef ControlRegistry::Create(std::string_view class_name) const {
   const Entry* e = Find(class_name);
   if (!e) return nullptr;
-  ControlRef control = e->factory();
+  ControlRef control = e->route ? e->route(e->factory) : e->factory();
   if (control) {
     const Control& made = *control;
     by_type_.try_emplace(std::type_index(typeid(made)), e->name);

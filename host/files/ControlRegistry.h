@@ -33,6 +33,13 @@ class ControlRegistry {
     Register(std::move(class_name), [] { return ControlRef(platform::Ref<T>::Adopt(new T())); });
   }
 
+  // Makes the class's controls through `route` from now on; the route is
+  // given the factory the class was registered with, to fall back on (the
+  // library's classes resolve their programmatic names through the
+  // registry store this way). Throws std::logic_error for an unknown name.
+  using Route = std::function<ControlRef(const Factory& registered)>;
+  void SetRoute(std::string_view class_name, Route route);
+
   bool Has(std::string_view class_name) const;
   // A new control of the class, or null for an unknown name.
   ControlRef Create(std::string_view class_name) const;
@@ -50,6 +57,7 @@ class ControlRegistry {
   struct Entry {
     std::string name;
     Factory factory;
+    Route route;  // or empty: the factory alone
   };
   const Entry* Find(std::string_view class_name) const;
 

@@ -113,7 +113,10 @@ TEST_F(RenderCommandTest, BadArgumentsAndFilesFailWithOneLineAndNoOutput) {
       "form_picture_pixels";
   const Failure cases[] = {
       {{}, 2, "A subcommand is required"},
-      {{"paint"}, 2, "unknown command 'paint' (expected render, play, run, demo or typelib)"},
+      {{"paint"},
+       2,
+       "unknown command 'paint' (expected render, play, run, demo, typelib, register or "
+       "unregister)"},
       {{"render"}, 2, "FORM is required"},
       {{"render", form}, 2, "--output is required"},
       {{"render", form, "-o", out, "--dpi", "100"}, 2, "--dpi: 100 not in {96,120,144}"},
