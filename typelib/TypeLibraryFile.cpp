@@ -263,9 +263,13 @@ class Builder {
 
 }  // namespace
 
+std::string TypeLibraryFileName(const LibraryDesc& lib) { return lib.name + ".tlb"; }
+
 std::string ImportFileName(const ImportedLibrary& import) {
   return import.name == kStdOle ? kStdOleFile : import.name + ".tlb";
 }
+
+bool WrittenBeside(const ImportedLibrary& import) { return import.name != kStdOle; }
 
 tlb::TypeLibrary TypeLibraryOf(const LibraryDesc& lib) { return Builder(lib).Build(); }
 
@@ -274,7 +278,7 @@ void WriteTypeLibraryFiles(const LibraryDesc& lib, const std::string& path) {
   const std::filesystem::path target(path);
   std::vector<std::pair<std::string, std::string>> beside;
   for (const ImportedLibrary& import : lib.imports) {
-    if (import.name == kStdOle) continue;
+    if (!WrittenBeside(import)) continue;
     const std::string name = ImportFileName(import);
     if (target.filename() == name) {
       throw std::runtime_error(path + ": the runtime's library is written beside it as " + name +

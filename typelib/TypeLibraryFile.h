@@ -36,12 +36,19 @@ namespace vitrelle::typelib {
 // type that no library of the description declares.
 tlb::TypeLibrary TypeLibraryOf(const LibraryDesc& lib);
 
-// The file name an imported library is found by.
+// The file name of the library's own type library ("Vitrelle.tlb"), which
+// the build puts beside the library's shared library, and the one an
+// imported library is found by.
+std::string TypeLibraryFileName(const LibraryDesc& lib);
 std::string ImportFileName(const ImportedLibrary& import);
+// Whether the library's file comes with the imported library's beside it
+// (the runtime's), or the desktop has it already (stdole).
+bool WrittenBeside(const ImportedLibrary& import);
 
 // Writes the description's type library to `path` and, beside it, the
-// runtime's library that it imports (RuntimeLibrary.h), each atomically.
-// Throws std::runtime_error naming the file that could not be written.
+// imported libraries written beside it (the runtime's, RuntimeLibrary.h),
+// each atomically. Throws std::runtime_error naming the file that could not
+// be written, or a `path` that has the name of one written beside it.
 void WriteTypeLibraryFiles(const LibraryDesc& lib, const std::string& path);
 
 }  // namespace vitrelle::typelib

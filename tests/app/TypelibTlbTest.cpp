@@ -6,17 +6,21 @@
 // must report (each property's accessors as functions, the dispatch and
 // the vtable view of a dual interface, types as the loader spells them)
 // and compared with the reader's dump; nothing in the dump may be left
-// over. Then the command's own errors, without Wine.
+// over. The registration names that file as the classes' type library.
+// Then the command's own errors, without Wine.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "CliFixture.h"
+#include "platform/RegistryStore.h"
+#include "typelib/RegistryKeys.h"
 #include "wine/WineReader.h"
 
 namespace vitrelle::app::testing {
@@ -140,6 +144,11 @@ std::vector<Expected> Functions(const json& m, bool vtable) {
 
 class TypelibTlbTest : public CliTest {
  protected:
+  static std::string Text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   // The JSON rendering, and the reader's dump of the file the command wrote.
   void Load() {
     const CliResult j = RunCli({"typelib", "--json"});
@@ -269,6 +278,53 @@ TEST_F(TypelibTlbTest, TheLoaderFindsWhatTheJsonSays) {
   }
   // Nothing more in the file than the JSON lists.
   EXPECT_EQ(dump_["types"].size(), types);
+}
+
+// Registration names, as the type library of the five classes, the file
+// the build put beside the shared library: the one --tlb writes, which the
+// loader reads with the runtime's library the registration names too.
+TEST_F(TypelibTlbTest, RegistrationNamesTheFilesBesideTheSharedLibrary) {
+  VITRELLE_REQUIRE_WINE();
+  const CliResult j = RunCli({"typelib", "--json"});
+  ASSERT_EQ(j.status, 0) << j.err;
+  const json lib = json::parse(j.out);
+  const std::string registry = (dir_ / "registry.json").string();
+  const CliResult r = RunCli({"register", "--registry", registry});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::unique_ptr<platform::RegistryStore> store = platform::RegistryStore::Open(registry);
+  ASSERT_TRUE(store);
+  auto read = [&](const std::string& key) {
+    return typelib::ReadString(*store, platform::HKEY_CLASSES_ROOT, key, "").value_or("");
+  };
+  const std::string id = lib["library"]["id"];
+  for (const json& c : lib["classes"]) {
+    EXPECT_EQ(read("CLSID\\" + c["clsid"].get<std::string>() + "\\TypeLib"), id) << c["name"];
+  }
+  const std::string file = read("TypeLib\\" + id + "\\3.0\\0\\win32");
+  ASSERT_FALSE(file.empty());
+  std::string runtime;
+  for (const json& import : lib["library"]["imports"]) {
+    if (import["name"] == "VitrelleRuntime") {
+      runtime = read("TypeLib\\" + import["id"].get<std::string>() + "\\" +
+                     import["version"].get<std::string>() + "\\0\\win32");
+    }
+  }
+  ASSERT_FALSE(runtime.empty());
+  EXPECT_EQ(std::filesystem::path(runtime).parent_path(),
+            std::filesystem::path(file).parent_path());
+
+  const std::string fresh = (dir_ / "Vitrelle.tlb").string();
+  ASSERT_EQ(RunCli({"typelib", "--tlb", fresh}).status, 0);
+  EXPECT_EQ(Text(file), Text(fresh)) << file << " is not what --tlb writes";
+  EXPECT_EQ(Text(runtime), Text((dir_ / "VitrelleRuntime.tlb").string()));
+
+  const vitrelle::testing::ReaderRun run = vitrelle::testing::RunReader(file, {runtime});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json dump = json::parse(run.out);
+  EXPECT_EQ(dump["library"]["guid"], id);
+  std::vector<std::string> reached;
+  for (const json& l : dump["libraries"]) reached.push_back(l["name"]);
+  EXPECT_EQ(reached, (std::vector<std::string>{"Vitrelle", "VitrelleRuntime", "stdole"}));
 }
 
 TEST_F(TypelibTlbTest, TheRuntimesLibraryGoesBesideTheFile) {
