@@ -150,6 +150,28 @@ const T* FindNamed(const std::vector<T>& all, std::string_view name) {
 
 }  // namespace
 
+const char* AutomationName(VarType var) {
+  switch (var) {
+    case VarType::kInteger:
+      return "Integer";
+    case VarType::kLong:
+      return "Long";
+    case VarType::kSingle:
+      return "Single";
+    case VarType::kDouble:
+      return "Double";
+    case VarType::kString:
+      return "String";
+    case VarType::kObject:
+      return "Object";
+    case VarType::kBoolean:
+      return "Boolean";
+    case VarType::kEmpty:
+      break;
+  }
+  return "Void";
+}
+
 TypeDesc DescribeType(const host::TypeRef& type) {
   if (type.name.empty()) return {type.var, "", NamedKind::kNone, ""};
   // Any object: a plain object reference.

@@ -146,6 +146,10 @@ struct LibraryDesc {
   const EnumDesc* FindEnum(std::string_view name) const;
 };
 
+// The automation type's name: "Integer", "Long", "Single", "Double",
+// "String", "Object", "Boolean", and "Void" for kEmpty.
+const char* AutomationName(VarType var);
+
 // The library's description, assembled on first use.
 const LibraryDesc& PublishedDescription();
 

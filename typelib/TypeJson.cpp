@@ -8,28 +8,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* AutomationName(VarType var) {
-  switch (var) {
-    case VarType::kInteger:
-      return "Integer";
-    case VarType::kLong:
-      return "Long";
-    case VarType::kSingle:
-      return "Single";
-    case VarType::kDouble:
-      return "Double";
-    case VarType::kString:
-      return "String";
-    case VarType::kObject:
-      return "Object";
-    case VarType::kBoolean:
-      return "Boolean";
-    case VarType::kEmpty:
-      break;
-  }
-  return "Void";
-}
-
 const char* NamedName(NamedKind kind) {
   switch (kind) {
     case NamedKind::kEnumeration:

@@ -188,28 +188,7 @@ std::vector<InterfaceCase> Interfaces() {
 
 // ---- Helpers -------------------------------------------------------------------
 
-std::string TypeText(const TypeDesc& t) {
-  if (!t.name.empty()) return t.name;
-  switch (t.var) {
-    case VarType::kInteger:
-      return "Integer";
-    case VarType::kLong:
-      return "Long";
-    case VarType::kSingle:
-      return "Single";
-    case VarType::kDouble:
-      return "Double";
-    case VarType::kString:
-      return "String";
-    case VarType::kObject:
-      return "Object";
-    case VarType::kBoolean:
-      return "Boolean";
-    case VarType::kEmpty:
-      break;
-  }
-  return "Void";
-}
+std::string TypeText(const TypeDesc& t) { return t.name.empty() ? AutomationName(t.var) : t.name; }
 
 std::string AccessText(const MemberDesc& m) {
   if (m.kind == MemberKind::kMethod)
