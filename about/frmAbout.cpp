@@ -31,6 +31,11 @@ constexpr platform::OLE_COLOR kLightColor = 0xFFFFFFu;
 constexpr std::int16_t kInsideSolid = 6;
 constexpr std::int16_t kCentre = 2;
 
+// The window's texts were laid out for a narrower sans serif than the one our
+// desktop gives "MS Sans Serif"; in the condensed face "Web site:" and
+// "&System Info..." fit the boxes they are given.
+constexpr const char* kAboutFace = "DejaVu Sans Condensed";
+
 template <typename T>
 T* Place(host::Form& form, const char* name, int left, int top, int width, int height,
          std::optional<int> index = std::nullopt) {
@@ -44,7 +49,9 @@ T* Place(host::Form& form, const char* name, int left, int top, int width, int h
 
 host::Label* PlaceLabel(host::Form& form, const char* name, int left, int top, int width,
                         int height) {
-  return Place<host::Label>(form, name, left, top, width, height);
+  auto* label = Place<host::Label>(form, name, left, top, width, height);
+  label->SetFontName(kAboutFace);
+  return label;
 }
 
 host::Line* PlaceLine(host::Form& form, int index, int x1, int y1, int x2, int y2,
@@ -60,6 +67,7 @@ host::Line* PlaceLine(host::Form& form, int index, int x1, int y1, int x2, int y
 void LinkLook(host::Label& label, const std::string& text, const char* tip,
               const host::StdPictureRef& hand) {
   platform::FontDesc font;
+  font.name = kAboutFace;
   font.underline = true;
   label.SetFont(host::StdFont::Create(font));
   label.SetForeColor(kLinkColor);
@@ -98,6 +106,7 @@ void frmAbout::Build() {
   picIcon->SetTabStop(false);
 
   platform::FontDesc title_font;
+  title_font.name = kAboutFace;
   title_font.size = 13.5;
   title_font.bold = true;
   title_font.weight = 700;
@@ -123,10 +132,12 @@ void frmAbout::Build() {
   LinkLook(*WebLink, settings_.web_site, kWebTip, hand);
 
   cmdOK = Place<host::CommandButton>(f, "cmdOK", 4579, 3446, 1260, 345);
+  cmdOK->SetFontName(kAboutFace);
   cmdOK->SetCaption("OK");
   cmdOK->SetDefault(true);
   cmdOK->SetCancel(true);
   cmdSysInfo = Place<host::CommandButton>(f, "cmdSysInfo", 4579, 3881, 1245, 345);
+  cmdSysInfo->SetFontName(kAboutFace);
   cmdSysInfo->SetCaption("&System Info...");
 
   MAPISession1 = Place<MAPISession>(f, "MAPISession1", 0, 0, 0, 0);

@@ -13,7 +13,7 @@ packages=(
   clang-format       # scripts/check-format.sh
   cmake              # the build, CTest, the installed-package test
   fonts-dejavu-core  # the faces the tests pin: DejaVu Sans, Sans Mono, Serif
-  fonts-dejavu-extra # the oblique faces fontconfig gives italic text
+  fonts-dejavu-extra # the oblique faces fontconfig gives italic text; the about box's condensed face
   g++-mingw-w64-x86-64-posix # tests/wine: builds the type-library reader for 64-bit Windows
   git                # scripts/check-format.sh lists the sources with git
   imagemagick        # tests/live: import, convert, compare, identify

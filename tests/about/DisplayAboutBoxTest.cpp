@@ -11,12 +11,16 @@
 #include "about/DisplayAboutBox.h"
 #include "about/MAPIMessages.h"
 #include "about/MAPISession.h"
+#include "host/controls/AccessKey.h"
 #include "host/controls/CommandButton.h"
+#include "host/controls/ControlLook.h"
+#include "host/controls/Label.h"
 #include "host/controls/Line.h"
 #include "host/controls/PictureBox.h"
 #include "host/runtime/HostError.h"
 #include "host/runtime/StdFont.h"
 #include "host/runtime/StdPicture.h"
+#include "platform/Font.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 
@@ -150,7 +154,7 @@ TEST_F(AboutTest, ThePartsStandWhereTheyBelongAndLookAsTheyShould) {
     EXPECT_EQ(grey.BorderStyle(), 6);
     EXPECT_EQ(white.BorderStyle(), 6);
 
-    EXPECT_EQ(w.lblTitle->FontName(), "MS Sans Serif");
+    EXPECT_EQ(w.lblTitle->FontName(), "DejaVu Sans Condensed");
     EXPECT_FLOAT_EQ(w.lblTitle->FontSize(), 13.5f);
     EXPECT_TRUE(w.lblTitle->FontBold());
     EXPECT_EQ(w.lblDisclaimer->Alignment(), 2);
@@ -164,7 +168,7 @@ TEST_F(AboutTest, ThePartsStandWhereTheyBelongAndLookAsTheyShould) {
                           Link{w.WebLink, " Visit the Quellmark web site "}}) {
       SCOPED_TRACE(l.label->Name());
       EXPECT_EQ(l.label->ForeColor(), 0x8000000Du);
-      EXPECT_EQ(l.label->FontName(), "MS Sans Serif");
+      EXPECT_EQ(l.label->FontName(), "DejaVu Sans Condensed");
       EXPECT_FLOAT_EQ(l.label->FontSize(), 8.25f);
       EXPECT_TRUE(l.label->FontUnderline());
       EXPECT_EQ(l.label->ToolTipText(), l.tip);
@@ -181,6 +185,38 @@ TEST_F(AboutTest, ThePartsStandWhereTheyBelongAndLookAsTheyShould) {
     EXPECT_FALSE(w.MAPISession1->Visible());
     EXPECT_FALSE(w.MAPIMessages1->Visible());
     EXPECT_EQ(w.MAPIMessages1->SessionID(), 0);
+  });
+}
+
+// Each one-line text keeps to one line in the box it is given: a label
+// without word wrap loses what does not fit, a button wraps its caption.
+// Measured with the faces the names give on this desktop, not the pinned one.
+TEST_F(AboutTest, EveryOneLineTextFitsItsBox) {
+  desktop().text().UnpinFace();
+  ShowAbout("Check1", [&] {
+    frmAbout& w = window();
+    struct Text {
+      host::IntrinsicControl* part;
+      std::string caption;
+      int margin;  // pixels the part keeps beside its caption
+    };
+    for (const Text& t :
+         {Text{w.Label1, w.Label1->Caption(), 0}, Text{w.WebLink, w.WebLink->Caption(), 0},
+          Text{w.EmailLink, w.EmailLink->Caption(), 0},
+          Text{w.lblVersion, w.lblVersion->Caption(), 0}, Text{w.cmdOK, w.cmdOK->Caption(), 2},
+          Text{w.cmdSysInfo, w.cmdSysInfo->Caption(), 2}}) {
+      SCOPED_TRACE(t.part->Name());
+      platform::FontDesc desc;
+      desc.name = t.part->FontName();
+      desc.size = t.part->FontSize();
+      desc.bold = t.part->FontBold();
+      desc.underline = t.part->FontUnderline();
+      const auto font = platform::Font::Create(desc);
+      const host::CaptionLayout layout =
+          host::ControlLook::Layout(host::AccessKey::Parse(t.caption), *font,
+                                    host::WrapMode::kWords, t.part->PixelRect().Width() - t.margin);
+      EXPECT_EQ(layout.lines.size(), 1u) << t.caption;
+    }
   });
 }
 
