@@ -38,26 +38,19 @@ constexpr StdOleType kStdOleTypes[] = {
     {"Picture", platform::IID_IPictureDisp, tlb::TypeKind::kDispatch},
 };
 
+// The description's automation types are numbered as the loader's variant
+// types are; no type at all (a method without a result) is void.
+static_assert(static_cast<int>(VarType::kInteger) == tlb::kVtI2);
+static_assert(static_cast<int>(VarType::kLong) == tlb::kVtI4);
+static_assert(static_cast<int>(VarType::kSingle) == tlb::kVtR4);
+static_assert(static_cast<int>(VarType::kDouble) == tlb::kVtR8);
+static_assert(static_cast<int>(VarType::kString) == tlb::kVtBstr);
+static_assert(static_cast<int>(VarType::kObject) == tlb::kVtDispatch);
+static_assert(static_cast<int>(VarType::kBoolean) == tlb::kVtBool);
+
 std::uint16_t PlainVt(VarType var) {
-  switch (var) {
-    case VarType::kInteger:
-      return tlb::kVtI2;
-    case VarType::kLong:
-      return tlb::kVtI4;
-    case VarType::kSingle:
-      return tlb::kVtR4;
-    case VarType::kDouble:
-      return tlb::kVtR8;
-    case VarType::kString:
-      return tlb::kVtBstr;
-    case VarType::kObject:
-      return tlb::kVtDispatch;
-    case VarType::kBoolean:
-      return tlb::kVtBool;
-    case VarType::kEmpty:
-      break;
-  }
-  return tlb::kVtVoid;
+  if (var == VarType::kEmpty) return tlb::kVtVoid;
+  return static_cast<std::uint16_t>(var);
 }
 
 std::uint16_t MemberFlags(const MemberDesc& m) {
