@@ -136,6 +136,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   TypelibOptions typelib;
   CLI::App* typelib_cmd = cli.add_subcommand("typelib", "print the published type description");
   typelib_cmd->add_flag("--json", typelib.json, "as JSON instead of interface-definition text");
+  typelib_cmd->add_option("--tlb", typelib.tlb_path,
+                          "write it as a binary type library file instead (the runtime's "
+                          "library it imports goes beside it)");
 
   RegisterOptions reg;
   RegisterOptions unreg;

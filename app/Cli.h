@@ -5,7 +5,7 @@
 //   vitrelle play FORM SCRIPT [--dpi N] [--depth 8|32] [--design] [--screen WxH]
 //   vitrelle run FORM [--trace FILE] [--dpi N] [--depth 8|32] [--design] [--screen WxH]
 //   vitrelle demo [-o FILE.png]
-//   vitrelle typelib [--json]
+//   vitrelle typelib [--json] [--tlb FILE]
 //   vitrelle register [--module FILE] [--registry FILE]
 //   vitrelle unregister [--module FILE] [--registry FILE]
 //

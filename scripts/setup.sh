@@ -14,6 +14,7 @@ packages=(
   cmake              # the build, CTest, the installed-package test
   fonts-dejavu-core  # the faces the tests pin: DejaVu Sans, Sans Mono, Serif
   fonts-dejavu-extra # the oblique faces fontconfig gives italic text; the about box's condensed face
+  g++-mingw-w64-x86-64-posix # tests/wine: builds the type-library reader for 64-bit Windows
   git                # scripts/check-format.sh lists the sources with git
   imagemagick        # tests/live: import, convert, compare, identify
   jq                 # tests/live: finds the controls in the form file
@@ -32,6 +33,8 @@ packages=(
   nlohmann-json3-dev # host/: form files
   pkg-config         # the build finds libraries with it; the installed-package test
   valgrind           # tests/platform: text drawing under memcheck
+  wine               # tests/wine: runs the reader, so the platform's own loader reads our files
+  wine64             # tests/wine: the 64-bit Wine the reader needs (a 32-bit one prints nothing)
   x11-utils          # tests/live: xwininfo finds the window
   xdg-utils          # xdg-open: the opener the shell service starts
   xdotool            # tests/live: clicks and types into the window

@@ -8,6 +8,7 @@
 #include "host/runtime/MemberTable.h"
 #include "typelib/RegistryKeys.h"
 #include "typelib/TypeDescription.h"
+#include "typelib/TypeLibraryFile.h"
 
 namespace vitrelle::typelib {
 
@@ -41,13 +42,28 @@ void ClassEntries(const LibraryDesc& lib, const ClassDesc& c, const std::string&
     out.push_back({key + "\\ToolboxBitmap32", "", fmt::format("{}, {}", module, c.toolbox_bitmap)});
 }
 
+// A type library's keys: its name, its file (for any locale), its flags and
+// its help folder, the module's.
+void LibraryKeys(const GUID& id, const std::string& version, const std::string& name,
+                 const std::filesystem::path& file, std::vector<RegistryEntry>& out) {
+  const std::string key = "TypeLib\\" + Id(id) + "\\" + version;
+  out.push_back({key, "", name});
+  out.push_back({key + "\\0\\win32", "", file.string()});
+  out.push_back({key + "\\FLAGS", "", "0"});
+  out.push_back({key + "\\HELPDIR", "", file.parent_path().string()});
+}
+
+// The library's type library file and the imported ones that come with it
+// lie beside the module (TypeLibraryFile.h).
 void TypeLibraryEntries(const LibraryDesc& lib, const std::string& module,
                         std::vector<RegistryEntry>& out) {
-  const std::string key = "TypeLib\\" + Id(lib.id) + "\\" + Version(lib);
-  out.push_back({key, "", lib.name});
-  out.push_back({key + "\\0\\win32", "", module});
-  out.push_back({key + "\\FLAGS", "", "0"});
-  out.push_back({key + "\\HELPDIR", "", std::filesystem::path(module).parent_path().string()});
+  const std::filesystem::path folder = std::filesystem::path(module).parent_path();
+  LibraryKeys(lib.id, Version(lib), lib.name, folder / TypeLibraryFileName(lib), out);
+  for (const ImportedLibrary& i : lib.imports) {
+    if (!WrittenBeside(i)) continue;
+    LibraryKeys(i.id, fmt::format("{}.{}", i.major, i.minor), i.name, folder / ImportFileName(i),
+                out);
+  }
   for (const InterfaceDesc& i : lib.interfaces) {
     const std::string iface = "Interface\\" + Id(i.iid);
     out.push_back({iface, "", i.name});
@@ -84,6 +100,9 @@ bool TakeOut(platform::RegistryStore& store, SharedKeys shared) {
   }
   for (const InterfaceDesc& i : lib.interfaces) del("Interface\\" + Id(i.iid));
   del("TypeLib\\" + Id(lib.id));
+  for (const ImportedLibrary& i : lib.imports) {
+    if (WrittenBeside(i)) del("TypeLib\\" + Id(i.id));
+  }
   if (shared == SharedKeys::kDeleteWhenEmpty) {
     for (const char* key : {"CLSID", "Interface", "TypeLib"})
       ok = DeleteIfEmpty(store, HKEY_CLASSES_ROOT, key) == ERROR_SUCCESS && ok;

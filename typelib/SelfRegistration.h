@@ -14,9 +14,12 @@
 //   CLSID\{class}\MiscStatus\1               (default) the misc status bits, in decimal
 //   CLSID\{class}\ToolboxBitmap32            (default) "module path, 30003"
 //   TypeLib\{library}\3.0                    (default) "Vitrelle"
-//   TypeLib\{library}\3.0\0\win32            (default) module path
+//   TypeLib\{library}\3.0\0\win32            (default) the type library file beside
+//                                            the module ("Vitrelle.tlb")
 //   TypeLib\{library}\3.0\FLAGS              (default) "0"
 //   TypeLib\{library}\3.0\HELPDIR            (default) the module's folder
+//   TypeLib\{runtime}\1.0 ...                the same four for the runtime's library,
+//                                            whose file ("VitrelleRuntime.tlb") comes along
 //   Interface\{interface}                    (default) "_CleraCheck"
 //   Interface\{interface}\TypeLib            (default) "{library identifier}", Version "3.0"
 //
@@ -28,8 +31,9 @@
 // and returns SELFREG_E_CLASS (SELFREG_E_TYPELIB for the type library's and
 // the interfaces' keys). Unregistering deletes the trees it writes: each
 // programmatic name's key only while it still names this library's class,
-// the class, type library and interface keys by their identifiers, and the
-// shared keys CLSID, TypeLib and Interface when that leaves them empty; it
+// the class, type library (the runtime's too) and interface keys by their
+// identifiers, and the shared keys CLSID, TypeLib and Interface when that
+// leaves them empty; it
 // succeeds when nothing was registered. A store that cannot be changed (a
 // read-only root, a file that cannot be written) gives SELFREG_E_CLASS.
 #pragma once

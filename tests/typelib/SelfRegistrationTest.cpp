@@ -88,8 +88,15 @@ TEST(SelfRegistrationTest, RegisteringWritesEachClassItsLibraryAndItsInterfaces)
   }
   const std::string typelib = "TypeLib\\" + platform::GuidToString(core::kLibraryId) + "\\3.0";
   EXPECT_EQ(Read(store, typelib), "Vitrelle");
-  EXPECT_EQ(Read(store, typelib + "\\0\\win32"), kModule);
+  // The type library files lie beside the module: the library's own, and
+  // the runtime's that it imports.
+  EXPECT_EQ(Read(store, typelib + "\\0\\win32"), "/opt/vitrelle/lib/Vitrelle.tlb");
   EXPECT_EQ(Read(store, typelib + "\\HELPDIR"), "/opt/vitrelle/lib");
+  const std::string runtime =
+      "TypeLib\\" + platform::GuidToString(core::kRuntimeLibraryId) + "\\1.0";
+  EXPECT_EQ(Read(store, runtime), "VitrelleRuntime");
+  EXPECT_EQ(Read(store, runtime + "\\0\\win32"), "/opt/vitrelle/lib/VitrelleRuntime.tlb");
+  EXPECT_EQ(Read(store, runtime + "\\HELPDIR"), "/opt/vitrelle/lib");
   for (const InterfaceDesc& i : lib.interfaces) {
     const std::string key = "Interface\\" + platform::GuidToString(i.iid);
     EXPECT_EQ(Read(store, key), i.name);
