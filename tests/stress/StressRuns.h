@@ -2,9 +2,10 @@
 // environment, so that CI can run them shorter under the sanitizers and a
 // failing seed can be run again alone:
 //
-//   VITRELLE_STRESS_SCALE  the share of each test's full count to run, in
-//                          percent (default 100; scripts/sanitize.sh sets a
-//                          small one); every count keeps a floor of its own
+//   VITRELLE_STRESS_SCALE  each test's count in percent of its full count
+//                          (default 100; scripts/sanitize.sh sets a small
+//                          one, a long run a large one); every count keeps a
+//                          floor of its own
 //   VITRELLE_STRESS_SEED   run this one seed only (a replay of a seed a
 //                          failure printed)
 //
@@ -39,7 +40,7 @@ inline std::optional<std::int64_t> EnvNumber(const char* name) {
 // `full` scaled by VITRELLE_STRESS_SCALE, never below `floor`.
 inline std::int64_t Scaled(std::int64_t full, std::int64_t floor) {
   const std::int64_t percent =
-      std::clamp<std::int64_t>(EnvNumber("VITRELLE_STRESS_SCALE").value_or(100), 0, 100);
+      std::max<std::int64_t>(EnvNumber("VITRELLE_STRESS_SCALE").value_or(100), 0);
   return std::max(floor, full * percent / 100);
 }
 
