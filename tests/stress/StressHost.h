@@ -35,9 +35,10 @@ inline const host::ControlRegistry& Registry() {
 // A desktop and an application on it; the application goes first.
 class StressHost {
  public:
-  StressHost(int width, int height, host::Application::Mode mode)
+  StressHost(int width, int height, host::Application::Mode mode,
+             platform::ColorDepth depth = platform::ColorDepth::k32)
       : desktop_(std::make_unique<platform::Desktop>(
-            platform::DesktopOptions{width, height, platform::ColorDepth::k32, 96})) {
+            platform::DesktopOptions{width, height, depth, 96})) {
     desktop_->text().PinFace(test_support::kPinnedFont, test_support::kPinnedBoldFont);
     fresh_ = desktop_->Counts();
     app_ = std::make_unique<host::Application>(*desktop_, mode);
