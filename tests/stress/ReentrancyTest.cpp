@@ -5,12 +5,14 @@
 // the clock and its timers (other captures, nested), a modal message box, a
 // control moved, an error, a control or the whole form unloaded.
 //
-// Each seed plays a scenario on EveryClass.vform (every class, transparent
-// and opaque, nested in frames, option groups, sliders): steps that start
-// captures (activations, Refresh calls, BackStyle writes, the clock, clicks,
-// Tab), each with intruders posted to run inside the captures (an intruder
-// waits for a capture by posting itself again, a few times at most), and
-// intruders run from the controls' own event handlers. After every step:
+// Each seed plays a scenario on the form of every class (every-class.vform:
+// transparent and opaque, nested in frames, option groups, sliders): steps
+// that start captures (activations, Refresh calls, BackStyle writes, the
+// clock, clicks, Tab), each with intruders posted to run inside the
+// captures (an intruder waits for a capture by posting itself again, a few
+// times at most), and intruders run from the controls' own event handlers,
+// some of which unload the control they handle, or its form. After every
+// step:
 //   - CaptureInProgress is False;
 //   - every control still on the form is visible, its window shown;
 //   - no event has come from a control, or a tick from its timers, after it
@@ -30,7 +32,6 @@
 
 #include "StressHost.h"
 #include "StressRuns.h"
-#include "check/SavedFiles.h"
 #include "core/CaptureInProgress.h"
 #include "host/forms/Control.h"
 #include "host/forms/Form.h"
@@ -86,7 +87,7 @@ class Scenario {
   Scenario(std::uint32_t seed, const std::string& form_text, Stats& stats)
       : host_(640, 480, host::Application::Mode::kRun), random_(seed), stats_(stats) {
     core::ResetCaptureInProgress();
-    form_ = &host_.Load(form_text, "EveryClass.vform");
+    form_ = &host_.Load(form_text, kEveryClassForm);
     keep_form_ = platform::Ref<host::Form>(form_);
     for (const host::ObjectRef& listed : form_->Controls()) Watch(*listed);
   }
@@ -398,8 +399,7 @@ class Scenario {
 };
 
 TEST(ReentrancyTest, HandlersInsideCapturesLeaveNoControlHiddenAndTheFlagDown) {
-  const std::string form =
-      check::testing::ReadFile(VITRELLE_SOURCE_DIR "/tests/stress/EveryClass.vform");
+  const std::string form = EveryClassFormText();
   ASSERT_FALSE(form.empty());
   std::vector<std::uint32_t> seeds = Seeds(1, 300, 10);
   if (seeds.size() > 1) {

@@ -1,14 +1,14 @@
-// Soak: activations and refreshes, 100,000 in all, over EveryClass.vform
-// (every class, transparent and opaque, nested in frames), on a 32-bit
-// screen and, for a fifth of them, on an 8-bit one (whose captures carry a
-// palette). Every few steps the clock runs past the timers (the delayed
-// captures, the focus); then the desktop must hold exactly the objects it
-// held once the form had settled (device contexts, bitmaps, palettes,
-// regions, pictures, fonts: the controls' own, one captured picture for
-// each transparent control), and memory must stay flat: the heap in use and
-// the resident size, measured after the first tenth and at the end, are
-// printed, and the heap may not grow (the sanitizers' allocator keeps no
-// such figure: there the leak check at exit stands in).
+// Soak: activations and refreshes, 100,000 in all, over the form of every
+// class (every-class.vform: transparent and opaque, nested in frames), on a
+// 32-bit screen and, for a fifth of them, on an 8-bit one (whose captures
+// carry a palette). Every few steps the clock runs past the timers (the
+// delayed captures, the focus); then the desktop must hold exactly the
+// objects it held once the form had settled (device contexts, bitmaps,
+// palettes, regions, pictures, fonts: the controls' own, one captured
+// picture for each transparent control), and memory must stay flat: the
+// heap in use and the resident size, measured after the first tenth and at
+// the end, are printed, and the heap may not grow (the sanitizers'
+// allocator keeps no such figure: there the leak check at exit stands in).
 #include <malloc.h>
 #include <unistd.h>
 
@@ -20,7 +20,6 @@
 
 #include "StressHost.h"
 #include "StressRuns.h"
-#include "check/SavedFiles.h"
 #include "host/forms/Control.h"
 #include "host/forms/Form.h"
 #include "host/runtime/MessageLoop.h"
@@ -69,7 +68,7 @@ std::pair<Memory, Memory> Soak(const std::string& form_text, platform::ColorDept
                                std::int64_t steps) {
   StressHost host(640, 480, host::Application::Mode::kRun, depth);
   host::Application& app = host.app();
-  host::Form& form = host.Load(form_text, "EveryClass.vform");
+  host::Form& form = host.Load(form_text, kEveryClassForm);
   form.Show();
   app.loop().AdvanceBy(500);
   const platform::ObjectCounts settled = host.desktop().Counts();
@@ -103,8 +102,7 @@ std::pair<Memory, Memory> Soak(const std::string& form_text, platform::ColorDept
 }
 
 TEST(SoakTest, ActivationsAndRefreshesLeaveNoObjectBehindAndMemoryFlat) {
-  const std::string form =
-      check::testing::ReadFile(VITRELLE_SOURCE_DIR "/tests/stress/EveryClass.vform");
+  const std::string form = EveryClassFormText();
   ASSERT_FALSE(form.empty());
   const std::int64_t steps = Scaled(kSteps, 200);
   struct Run {

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,18 @@ namespace vitrelle::stress {
 inline const host::ControlRegistry& Registry() {
   static const host::ControlRegistry registry = typelib::MakeControlRegistry();
   return registry;
+}
+
+// The form of every class the re-entrancy and soak tests run on (a seed of
+// the form fuzzer too): every class, transparent and opaque, nested in
+// frames (CleraFrame, Frame, PictureBox), option groups, sliders.
+inline constexpr const char* kEveryClassForm = "every-class.vform";
+inline std::string EveryClassFormText() {
+  std::ifstream in(std::string(VITRELLE_SOURCE_DIR "/fuzz/corpus/form/") + kEveryClassForm,
+                   std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // A desktop and an application on it; the application goes first.
