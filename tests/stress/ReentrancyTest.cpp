@@ -50,11 +50,15 @@ using host::Variant;
 constexpr int kSteps = 24;
 constexpr int kVkTab = 9;
 
-// Seeds that once found a fault; they run in every run:
-//   80  a control taken off the form while something still held it kept
-//       MyParent's Activate, and its cycle started the timer that had gone
-//       with its constituents
-constexpr std::uint32_t kRegressionSeeds[] = {80};
+// Seeds that failed before the fixes they led to, run in every run (also
+// when the range is scaled down):
+//   12  a CleraRadio's Click handler unloaded it; its Value write went on
+//   15  a focus event's handler, in the middle of Tab, unloaded a control
+//   45  a late-bound call's handler unloaded the control called
+//   57  the focus moved on from a control unloaded by a delayed capture's
+//       pump
+//   88  a control a LostFocus handler unloaded then got the focus
+constexpr std::uint32_t kRegressionSeeds[] = {12, 15, 45, 57, 88};
 
 enum class Intruder {
   kActivate,

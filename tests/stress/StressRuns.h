@@ -64,9 +64,16 @@ inline std::string ReplayHint(std::uint32_t seed) {
          " test_stress --gtest_filter=" + test->test_suite_name() + "." + test->name() + ")";
 }
 
+// "12, 15, 1 .. 300 (302)": runs of consecutive seeds.
 inline void PrintSeeds(const std::vector<std::uint32_t>& seeds) {
-  std::cout << "[ seeds    ] " << seeds.front();
-  if (seeds.size() > 1) std::cout << " .. " << seeds.back();
+  std::cout << "[ seeds    ] ";
+  for (std::size_t i = 0; i < seeds.size();) {
+    std::size_t j = i;
+    while (j + 1 < seeds.size() && seeds[j + 1] == seeds[j] + 1) ++j;
+    std::cout << (i ? ", " : "") << seeds[i];
+    if (j > i) std::cout << " .. " << seeds[j];
+    i = j + 1;
+  }
   std::cout << " (" << seeds.size() << ")\n";
 }
 
