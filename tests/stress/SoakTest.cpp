@@ -119,7 +119,9 @@ TEST(SoakTest, ActivationsAndRefreshesLeaveNoObjectBehindAndMemoryFlat) {
               << "\n";
 #if VITRELLE_STRESS_HEAP_FIGURES
     // Flat: what a step leaked would add up to many kilobytes by the end.
-    EXPECT_LE(end.heap - warm.heap, 64 * 1024) << "the heap grew";
+    if (!::testing::Test::HasFailure()) {
+      EXPECT_LE(end.heap - warm.heap, 64 * 1024) << "the heap grew";
+    }
 #endif
   }
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -26,6 +27,17 @@
 #include "platform/Png.h"
 #include "platform/TextRenderer.h"
 #include "typelib/LibraryClasses.h"
+
+namespace vitrelle::platform {
+
+// "2 windows, 1 DC, ..." in a failure's message.
+inline void PrintTo(const ObjectCounts& c, std::ostream* os) {
+  *os << c.windows << " windows, " << c.dcs << " DCs, " << c.bitmaps << " bitmaps, " << c.palettes
+      << " palettes, " << c.regions << " regions, " << c.pictures << " pictures, " << c.fonts
+      << " fonts";
+}
+
+}  // namespace vitrelle::platform
 
 namespace vitrelle::stress {
 
