@@ -70,7 +70,9 @@ void BM_LiveDragPresent(benchmark::State& state) {
   const double memcpy_ns = ScreenMemcpyNs(app.desktop().screen());
 
   host::Input& input = app.input();
-  auto at = [&](int client_x) { return live.session().ClientToScreen({client_x, 200}); };
+  // The press lands on the form itself (y 157 is bare between the weather
+  // frame and the check box at x 100), so that the form keeps the moves.
+  auto at = [&](int client_x) { return live.session().ClientToScreen({client_x, 157}); };
   input.PostMouse(at(100), host::MouseAction::kDown, host::kLeftButton);
   app.DoEvents();
   live.backend().Present();

@@ -99,6 +99,8 @@ void CleraControl::ReadProperties(host::PropertyBag& bag) {
 
 void CleraControl::WriteProperties(host::PropertyBag& bag) { WriteSaved(bag, SavedProperties()); }
 
+void CleraControl::Terminate() { cycle_.Detach(); }
+
 // --- events --------------------------------------------------------------------
 
 void CleraControl::OnSurfaceMouse(host::MouseEvent& e) { host::RaiseMouseEvent(*this, e); }

@@ -137,6 +137,8 @@ class CleraControl : public host::UserControl {
   void Initialize() final;
   // The saved order read row by row, then MyParent at run time.
   void ReadProperties(host::PropertyBag& bag) override;
+  // The control is going: the cycle lets go of MyParent and the timers.
+  void Terminate() override;
   // The saved order written row by row.
   void WriteProperties(host::PropertyBag& bag) override;
   void OnSurfaceGotFocus() override { DrawFocus(); }

@@ -55,9 +55,7 @@ RefreshCycle::RefreshCycle(UserControl& control, RefreshTraits traits,
                            const BackStyleConstants& back_style)
     : control_(control), traits_(std::move(traits)), back_style_(back_style) {}
 
-RefreshCycle::~RefreshCycle() {
-  if (my_parent_ && activate_connection_) my_parent_->Disconnect(activate_connection_);
-}
+RefreshCycle::~RefreshCycle() { Detach(); }
 
 void RefreshCycle::SetTimers(host::Timer* timer1, host::Timer* timer2) {
   timer1_ = timer1;
@@ -137,8 +135,21 @@ void RefreshCycle::AttachParent() {
   if (!form) host::Raise(host::kErrTypeMismatch);
   if (my_parent_ && activate_connection_) my_parent_->Disconnect(activate_connection_);
   my_parent_ = form;
-  activate_connection_ =
-      my_parent_->Connect("Activate", [this](host::EventArgs&) { OnParentActivate(); });
+  // The control stays alive while the handler runs: a handler that the
+  // capture's pumps run may unload it, or the whole form. (A timer's tick
+  // keeps it as every constituent's event does: see host::Control.)
+  activate_connection_ = my_parent_->Connect("Activate", [this](host::EventArgs&) {
+    const platform::Ref<UserControl> keep(&control_);
+    OnParentActivate();
+  });
+}
+
+void RefreshCycle::Detach() {
+  if (my_parent_ && activate_connection_) my_parent_->Disconnect(activate_connection_);
+  my_parent_ = nullptr;
+  activate_connection_ = 0;
+  timer1_ = nullptr;
+  timer2_ = nullptr;
 }
 
 // Whether the container answers to _CleraFrame, asked by its identifier.

@@ -84,6 +84,13 @@ class RefreshCycle {
   // its Activate event reaches OnParentActivate from then on.
   void AttachParent();
   host::Form* MyParent() const { return my_parent_; }
+  // The control is going (its Terminate, before it leaves its container):
+  // MyParent and the timers go with it. MyParent's Activate reaches the
+  // cycle no more, and the cycle lets go of the timers, which leave with
+  // the constituents: a control that something keeps alive past that
+  // (a reference held) captures only when asked to, and never touches a
+  // form or a timer that has gone.
+  void Detach();
 
   // The Activate handler of MyParent: the immediate refresh (guarded by
   // ActivateBusy, which comes down on every way out) unless the container is

@@ -1,12 +1,13 @@
 // Fuzz target: a play script run as `play` runs it, against a small fixed
-// form (ScriptRunForm.vform: every intrinsic control class, a control array,
-// containers holding controls, pictures, transparent and opaque
-// CleraChecks). Its reach is bounded so that one input stays fast and
-// touches nothing outside: the first kMaxCommands commands run, each wait
-// advances the clock kMaxWaitMs at most, and snapshot and save write into a
-// scratch directory of the target's own, under the last part of the name
-// the script gives. After the script the form must still save and load
-// again (SaveRoundTrip), whatever writes were refused on the way.
+// form (ScriptRunForm.vform: every class of controls, control arrays,
+// containers holding controls, pictures, transparent and opaque controls of
+// the library, an option group on the form and one in a CleraFrame). Its
+// reach is bounded so that one input stays fast and touches nothing
+// outside: the first kMaxCommands commands run, each wait advances the
+// clock kMaxWaitMs at most, and snapshot and save write into a scratch
+// directory of the target's own, under the last part of the name the script
+// gives. After the script the form must still save and load again
+// (SaveRoundTrip), whatever writes were refused on the way.
 //
 // A script the parser refuses is fine, and so is every command's run-time
 // error (the trace's error line). Anything else goes on to the caller.

@@ -5,7 +5,10 @@
 # test that shows it (a leak: except in the live window's test, see below).
 #
 # Usage: bash scripts/sanitize.sh [CTEST ARGS...]
-# Environment: VITRELLE_SANITIZE_BUILD_DIR (default build-sanitize).
+# Environment: VITRELLE_SANITIZE_BUILD_DIR (default build-sanitize);
+# VITRELLE_STRESS_SCALE (default 5): the stress tests (tests/stress) run
+# this percentage of their full counts, the sanitizers being some ten times
+# slower.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -24,6 +27,7 @@ symbolizer="$(command -v llvm-symbolizer || true)"
 export ASAN_SYMBOLIZER_PATH="$symbolizer"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export VITRELLE_STRESS_SCALE="${VITRELLE_STRESS_SCALE:-5}"
 cd "$build"
 ctest --output-on-failure -j"$jobs" -E '^live_xvfb$' "$@"
 # The live window under Xvfb runs without the leak check: the system libraries

@@ -106,6 +106,23 @@ void Control::Site(Container* container) {
   container->AddChild(ControlRef(this));
 }
 
+std::vector<ControlRef> Control::KeepWithContainers() {
+  std::vector<ControlRef> kept{ControlRef(this)};
+  for (Container* c = container_; c;) {
+    auto* control = dynamic_cast<Control*>(c);
+    if (!control) break;
+    kept.emplace_back(control);
+    c = control->ContainerOf();
+  }
+  return kept;
+}
+
+void Control::RaiseEvent(std::string_view event, EventArgs& args) {
+  if (!container_) return;
+  const std::vector<ControlRef> keep = KeepWithContainers();
+  Object::RaiseEvent(event, args);
+}
+
 void Control::Unsite() {
   if (!container_) return;
   ControlRef keep(this);  // the container holds the last reference, maybe

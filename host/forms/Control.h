@@ -146,6 +146,15 @@ class Control : public Object {
   // container (the container drops its reference).
   virtual void Unsite();
 
+  // Raising an event keeps the control, and every control containing it,
+  // alive until the handlers have run: a user control's handler of its
+  // constituent's event (a click on its caption, its glyph's focus, its
+  // timer's tick) goes on after a handler of its own events has unloaded it
+  // or its form. A control that has left its container (unloaded) raises
+  // nothing: whoever handled its events has let it go.
+  using Object::RaiseEvent;
+  void RaiseEvent(std::string_view event, EventArgs& args) override;
+
   // The members every intrinsic control shares (Name, Index, Left, Top,
   // Width, Height, Visible, Enabled, TabIndex, TabStop, Container, Parent,
   // hWnd, SetFocus, Move, Tag); intrinsic control tables Inherit() it.
@@ -163,6 +172,8 @@ class Control : public Object {
   // Damages the control's area for repaint (windowed: its window; windowless:
   // its rectangle on the container).
   void Invalidate();
+  // The control and every control containing it, held.
+  std::vector<platform::Ref<Control>> KeepWithContainers();
 
   std::string name_;
   std::optional<int> index_;

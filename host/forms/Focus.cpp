@@ -209,9 +209,16 @@ void Focus::Refocus(Form& form) {
 void Focus::Move(Form& form, Control* to) {
   Control* from = Focused(form);
   if (from == to) return;
-  ControlRef keep_from(from), keep_to(to);
+  ControlRef keep_to(to);
   std::vector<Control*> old_chain = from ? Chain(*from) : std::vector<Control*>{};
   std::vector<Control*> new_chain = to ? Chain(*to) : std::vector<Control*>{};
+  // Every control the focus leaves or enters stays alive to the end of the
+  // move, and one that a handler takes off the form meanwhile gets no more
+  // focus events: a handler may unload any of them, or the form.
+  std::vector<ControlRef> keep;
+  for (Control* c : old_chain) keep.emplace_back(c);
+  for (Control* c : new_chain) keep.emplace_back(c);
+  const auto on_form = [&form](Control* c) { return c->FormOf() == &form; };
 
   if (from) {
     if (!AsUserControl(from)) {
@@ -222,13 +229,19 @@ void Focus::Move(Form& form, Control* to) {
     }
     for (Control* c : old_chain) {
       UserControl* uc = AsUserControl(c);
-      if (!uc || Contains(new_chain, c)) continue;
+      if (!uc || Contains(new_chain, c) || !on_form(c)) continue;
       if (c == from) uc->HandleLostFocus();
       uc->OnExitFocus();
       uc->RaiseEvent("LostFocus");
     }
   }
 
+  if (to && !on_form(to)) {
+    // A LostFocus handler took it off the form.
+    focused_.erase(&form);
+    FocusFirst(form);
+    return;
+  }
   if (to) {
     focused_[&form] = keep_to;
   } else {
@@ -250,7 +263,9 @@ void Focus::Move(Form& form, Control* to) {
   } else if (Contains(old_chain, to)) {
     to->HandleGotFocus();  // back to its surface from a constituent
   }
-  for (UserControl* uc : entered) uc->RaiseEvent("GotFocus");
+  for (UserControl* uc : entered) {
+    if (on_form(uc)) uc->RaiseEvent("GotFocus");
+  }
 
   Control* old_top = old_chain.empty() ? nullptr : old_chain.back();
   Control* new_top = new_chain.back();

@@ -17,6 +17,8 @@
 // and its "GotFocus" event; then "GotFocus" on each user control entered,
 // innermost first. A user control's surface taking the focus itself gets
 // HandleGotFocus() (OnSurfaceGotFocus) and only the user-control level events.
+// A LostFocus handler that takes the control about to get the focus off the
+// form (unloads it) sends the focus to the first stop that takes it instead.
 #pragma once
 
 #include <map>

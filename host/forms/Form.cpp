@@ -246,15 +246,23 @@ Object& Form::AddControl(ControlRef control, Container* in) {
 
 void Form::RemoveControl(Control& control) {
   ControlRef keep(&control);
-  UnsiteTree(control);
-  for (size_t i = controls_.size(); i-- > 0;) {
-    Control& c = *controls_[i];
-    if (&c == &control || Inside(c, control) || !c.ContainerOf()) {
+  // The focus leaves the whole tree at once, while it is whole, and the
+  // tree leaves the list, before anything is unsited: the focus events'
+  // handlers neither meet a control half taken apart (its constituents
+  // gone) nor find one through the form.
+  ControlUnsiting(control);
+  const auto unlist = [&](auto going) {
+    for (size_t i = controls_.size(); i-- > 0;) {
+      if (!going(*controls_[i])) continue;
       controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(i));
       objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
     }
-  }
-  ReindexListed();
+    ReindexListed();
+  };
+  const std::vector<ObjectRef> alive = objects_;  // until the tree is unsited
+  unlist([&](Control& c) { return &c == &control || Inside(c, control); });
+  UnsiteTree(control);
+  unlist([](Control& c) { return !c.ContainerOf(); });
 }
 
 void Form::ReindexListed() {

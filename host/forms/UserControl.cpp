@@ -197,7 +197,8 @@ void UserControl::PropertyChanged(std::string_view property) {
 }
 
 void UserControl::RaiseEvent(std::string_view event, EventArgs& args) {
-  platform::Ref<UserControl> keep(this);
+  if (!ContainerOf()) return;  // unloaded (see Control::RaiseEvent)
+  const std::vector<ControlRef> keep = KeepWithContainers();
   if (extender_) {
     platform::Ref<host::Extender> ext(extender_);
     ext->RaiseEvent(event, args);

@@ -36,9 +36,13 @@ Variant Object::InvokeGet(const Member& m) {
   return m.get(*this);
 }
 
+// A write or a call may raise events whose handlers drop the last outside
+// reference to the object (unload the control): it stays alive until its
+// binding has returned.
 void Object::InvokePut(const Member& m, const Variant& value) {
   if (m.kind == MemberKind::kMethod) Raise(kErrWrongNumberOfArguments);
   if (!m.put || (m.flags & kFlagReadOnly)) Raise(kErrPropertyIsReadOnly);
+  platform::Ref<Object> keep(this);
   m.put(*this, value);
 }
 
@@ -52,6 +56,7 @@ Variant Object::InvokeCall(const Member& m, std::vector<Variant>& args) {
   for (std::size_t i = args.size(); i < m.params.size(); ++i)
     args.push_back(m.params[i].default_value);
   if (!m.call) Raise(kErrObjectDoesntSupport);
+  platform::Ref<Object> keep(this);
   return m.call(*this, args);
 }
 

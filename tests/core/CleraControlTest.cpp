@@ -209,6 +209,24 @@ TEST_F(PanelTest, ForwardsItsCaptionsEvents) {
   EXPECT_EQ(log().About("Panel1.MouseDown").size(), 1u);
 }
 
+// Something still holds the panel after it has left its form: the form's
+// Activate reaches it no more (its cycle would start a Timer1 that went with
+// its constituents), and nothing captures.
+TEST_F(PanelTest, APanelTakenOffItsFormWhileHeldHearsTheFormNoMore) {
+  Panel& panel = Load({});
+  form().Show();
+  DoEvents();
+  const platform::Ref<Panel> held(&panel);
+  const host::StdPictureRef picture = panel.Picture();
+  form().RemoveControl(panel);
+  EXPECT_EQ(panel.Cycle().MyParent(), nullptr);
+  EXPECT_EQ(panel.Cycle().Timer1(), nullptr);
+  app().Deactivate(form());
+  app().Activate(form());
+  Advance(RefreshCycle::kDelayedRefreshMs * 2);
+  EXPECT_EQ(panel.Picture().get(), picture.get());
+}
+
 TEST_F(PanelTest, AForwardedEventEitherSideLacksStopsTheBuild) {
   for (const std::vector<std::string_view>& bad :
        {std::vector<std::string_view>{"Click", "Clik"},  // not an event of the label

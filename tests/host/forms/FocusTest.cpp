@@ -140,6 +140,35 @@ TEST_F(FocusTest, TheFocusMovesOnWhenTheFocusedControlCannotKeepIt) {
   }
 }
 
+// Handlers that unload controls in the middle of a focus move: a control
+// taken off the form gets no more focus events and never keeps the focus.
+TEST_F(FocusTest, ALostFocusHandlerThatUnloadsTheTargetSendsTheFocusToTheFirstStop) {
+  b_->SetFocus();
+  b_->Connect("LostFocus", [this](EventArgs&) { form().RemoveControl(*c_); });
+  log().Clear();
+  c_->SetFocus();
+  EXPECT_EQ(FocusedName(), "B");
+  EXPECT_TRUE(log().About("C.").empty());
+}
+
+TEST_F(FocusTest, AGotFocusHandlerThatUnloadsTheUserControlStopsItsFocusEvents) {
+  b_->SetFocus();
+  u_->Constituent("c1")->Connect("GotFocus", [this](EventArgs&) { form().RemoveControl(*u_); });
+  log().Clear();
+  u_->Constituent("c1")->SetFocus();
+  EXPECT_TRUE(log().About("U.GotFocus").empty());
+  EXPECT_NE(FocusedName(), "c1");
+}
+
+TEST_F(FocusTest, RemovingAContainerMovesTheFocusOutOfItAtOnce) {
+  u_->Constituent("c1")->SetFocus();
+  log().Clear();
+  form().RemoveControl(*u_);
+  EXPECT_EQ(FocusedName(), "C");
+  EXPECT_TRUE(log().About("U.c2.GotFocus").empty());
+  EXPECT_TRUE(log().About("D.GotFocus").empty()) << "D, inside U, never had the focus";
+}
+
 TEST_F(FocusTest, SetFocusRaises5WhenTheControlCannotTakeIt) {
   struct Case {
     const char* what;

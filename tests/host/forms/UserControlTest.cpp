@@ -160,6 +160,39 @@ TEST_F(UserControlTest, RaiseEventRunsTheFormsHandlersBeforeReturningWithByRefCh
   EXPECT_EQ(Ext(u).Call("Fire", {Variant::Long(5)}).ToLong(), 10);
 }
 
+// A handler that unloads the control which raised its event: the control
+// lives until what raised the event has returned (the sanitizer run sees a
+// control freed under its own code), whether the raise came from a
+// late-bound call or from the control's handler of a constituent's event.
+TEST_F(UserControlTest, AHandlerThatUnloadsTheControlLeavesItAliveToTheEndOfTheRaise) {
+  struct Case {
+    const char* name;
+    std::function<void(UserControlTest&, ProbeUserControl&)> raise;
+  };
+  const Case cases[] = {
+      {"a late-bound call",
+       [](UserControlTest&, ProbeUserControl& u) {
+         u.Extender()->Call("Fire", {Variant::Long(1)});
+       }},
+      {"a constituent's click",
+       [](UserControlTest& t, ProbeUserControl& u) {
+         u.Constituent("c1")->Connect("Click", [&u](EventArgs&) { u.Fire(1); });
+         t.Click(45, 45);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProbeUserControlOptions options;
+    options.constituents = {{"c1", 0, 0, 300, 300, 0, {}}};
+    ProbeUserControl* u = &AddU(options);
+    Ext(*u).Connect("Changed", [this, u](EventArgs&) { form().RemoveControl(*u); });
+    log().Clear();
+    c.raise(*this, *u);
+    EXPECT_EQ(log().About("U.after"), std::vector<std::string>{"U.after Changed 1"});
+    EXPECT_TRUE(form().Controls().empty());
+  }
+}
+
 TEST_F(UserControlTest, AmbientReadsTheContainer) {
   ProbeUserControl& u = AddU();
   Ambient& ambient = u.Ambient();
