@@ -2,7 +2,9 @@
 // the message loop twice while its control is off the screen, so whatever
 // is pending runs there: another activation, a Refresh or a BackStyle write
 // of another control, a focus change, an option-group update, a slider drag,
-// the clock and its timers (other captures, nested), a modal message box, a
+// the clock and its timers (other captures, nested), a modal message box or
+// the about box (DisplayAboutBox), answered with one of its buttons or left
+// to its default, and sometimes running another intruder while it is up, a
 // control moved, an error, a control or the whole form unloaded.
 //
 // Each seed plays a scenario on the form of every class (every-class.vform:
@@ -75,21 +77,28 @@ enum class Intruder {
   kNest,
   kUnloadControl,
   kUnloadForm,
+  kAboutBox,  // drawn as half the message boxes (see Run)
 };
 constexpr const char* kIntruderNames[] = {
-    "activate", "refresh", "backstyle", "focus", "tab",  "option group",   "slider drag",
-    "clock",    "msgbox",  "move",      "error", "nest", "unload control", "unload form"};
+    "activate",     "refresh",     "backstyle",      "focus",       "tab",
+    "option group", "slider drag", "clock",          "msgbox",      "move",
+    "error",        "nest",        "unload control", "unload form", "about box"};
 
 struct Stats {
   std::int64_t intruders = 0;
   std::int64_t inside_capture = 0;
   std::int64_t errors = 0;
+  std::int64_t about_boxes_inside = 0;  // shown from inside a capture
+  std::int64_t message_boxes_inside = 0;
 };
 
 class Scenario {
  public:
   Scenario(std::uint32_t seed, const std::string& form_text, Stats& stats)
-      : host_(640, 480, host::Application::Mode::kRun), random_(seed), stats_(stats) {
+      : host_(640, 480, host::Application::Mode::kRun),
+        random_(seed),
+        modal_random_(seed),
+        stats_(stats) {
     core::ResetCaptureInProgress();
     form_ = &host_.Load(form_text, kEveryClassForm);
     keep_form_ = platform::Ref<host::Form>(form_);
@@ -127,6 +136,7 @@ class Scenario {
  private:
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+  bool Modal(double p) { return std::bernoulli_distribution(p)(modal_random_); }
   // A seed replayed alone prints its steps as they come, so that a crash
   // shows how far it got.
   void Note(std::string what) {
@@ -246,6 +256,9 @@ class Scenario {
     // Unloading is rarer than the rest: most scenarios should live long.
     if (kind == Intruder::kUnloadForm && !Chance(0.15)) kind = Intruder::kRefresh;
     if (kind == Intruder::kUnloadControl && !Chance(0.4)) kind = Intruder::kFocus;
+    // The modals' choices come from a generator of their own, so that the
+    // scenarios of the seeds above stay as they were up to their first box.
+    if (kind == Intruder::kMessageBox && Modal(0.5)) kind = Intruder::kAboutBox;
     ++stats_.intruders;
     const bool inside = core::CaptureInProgress();
     if (inside) ++stats_.inside_capture;
@@ -299,8 +312,31 @@ class Scenario {
       case Intruder::kClock:
         app.loop().AdvanceBy(Between(1, 160));
         break;
-      case Intruder::kMessageBox:
-        app.MsgBox("In the middle of a capture", Between(0, 4));
+      case Intruder::kMessageBox: {
+        // The buttons of each style: OK; OK, Cancel; Abort, Retry, Ignore;
+        // Yes, No, Cancel; Yes, No.
+        static const std::vector<std::string> kButtons[] = {{"OK"},
+                                                            {"OK", "Cancel"},
+                                                            {"Abort", "Retry", "Ignore"},
+                                                            {"Yes", "No", "Cancel"},
+                                                            {"Yes", "No"}};
+        const int style = std::uniform_int_distribution<int>(0, 4)(modal_random_);
+        AnswerTheModal(kButtons[style]);
+        const size_t shown = app.Modals().size();
+        app.MsgBox("In the middle of a capture", style);
+        if (inside && app.Modals().size() > shown) ++stats_.message_boxes_inside;
+        break;
+      }
+      case Intruder::kAboutBox:
+        if (host::Control* c = Pick(OfClass("Vitrelle."))) {
+          // OK closes it; Esc (cancel) too, OK being the cancel button as
+          // well; System Info shows a box of its own (answered by default)
+          // and leaves the about box up for the default answer.
+          AnswerTheModal({"OK", "cancel", "&System Info..."});
+          const size_t shown = app.Modals().size();
+          ObjectOf(*c).Call("DisplayAboutBox");
+          if (inside && app.Modals().size() > shown) ++stats_.about_boxes_inside;
+        }
         break;
       case Intruder::kMove:
         if (host::Control* c = Pick(Listed())) {
@@ -321,6 +357,26 @@ class Scenario {
         UnloadForm();
         break;
     }
+  }
+
+  // Queues one of `answers` for the next modal, or none (its default answer),
+  // and sometimes an intruder that runs while it is up. Queued only when no
+  // answer waits already, so that a box shown inside another modal's hook
+  // does not take an answer meant for another. An answer that a box shown
+  // first (from a pump before the intended one is up) cannot take raises
+  // there, as any error of a handler would.
+  void AnswerTheModal(const std::vector<std::string>& answers) {
+    host::Application& app = host_.app();
+    if (app.modal().HasQueuedAnswer() || Modal(0.3)) return;
+    const std::string answer =
+        answers[std::uniform_int_distribution<size_t>(0, answers.size() - 1)(modal_random_)];
+    Note("    answered " + answer);
+    if (!Modal(0.4)) return app.QueueAnswer(answer);
+    app.QueueAnswer(answer, [this](const host::ModalRecord& record, platform::HWND) {
+      if (form_gone_ || depth_ >= 3) return;
+      Note("    while " + record.text + " is up:");
+      Guarded([&] { Run(AnyIntruder()); });
+    });
   }
 
   // A step that starts captures.
@@ -392,6 +448,7 @@ class Scenario {
 
   StressHost host_;
   std::mt19937 random_;
+  std::mt19937 modal_random_;
   Stats& stats_;
   host::Form* form_ = nullptr;
   platform::Ref<host::Form> keep_form_;  // the test's own pointer stays good
@@ -430,7 +487,9 @@ TEST(ReentrancyTest, HandlersInsideCapturesLeaveNoControlHiddenAndTheFlagDown) {
     if (failing.size() >= 5) break;  // enough to work on
   }
   std::cout << "[ handlers ] " << stats.intruders << " intruders, " << stats.inside_capture
-            << " of them inside a capture; " << stats.errors << " steps ended in an error\n";
+            << " of them inside a capture; " << stats.errors << " steps ended in an error; "
+            << stats.about_boxes_inside << " about boxes and " << stats.message_boxes_inside
+            << " message boxes shown inside a capture\n";
   if (!failing.empty()) {
     std::string list;
     for (std::uint32_t s : failing) list += " " + std::to_string(s);
@@ -438,6 +497,8 @@ TEST(ReentrancyTest, HandlersInsideCapturesLeaveNoControlHiddenAndTheFlagDown) {
   }
   if (seeds.size() >= 10) {
     EXPECT_GT(stats.inside_capture, 0) << "no handler ran inside a capture";
+    EXPECT_GT(stats.about_boxes_inside, 0) << "no about box was shown inside a capture";
+    EXPECT_GT(stats.message_boxes_inside, 0) << "no message box was shown inside a capture";
   }
 }
 
