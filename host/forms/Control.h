@@ -151,9 +151,11 @@ class Control : public Object {
   // constituent's event (a click on its caption, its glyph's focus, its
   // timer's tick) goes on after a handler of its own events has unloaded it
   // or its form. A control that has left its container (unloaded) raises
-  // nothing: whoever handled its events has let it go.
+  // nothing: whoever handled its events has let it go; one unloaded by a
+  // handler gives the event to no handler after that one.
   using Object::RaiseEvent;
   void RaiseEvent(std::string_view event, EventArgs& args) override;
+  bool RaisesEvents() const override { return container_ != nullptr; }
 
   // The members every intrinsic control shares (Name, Index, Left, Top,
   // Width, Height, Visible, Enabled, TabIndex, TabStop, Container, Parent,

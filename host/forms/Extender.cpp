@@ -20,6 +20,8 @@ bool Extender::Answers(const platform::IID& iid) const {
   return control_->Answers(iid) || Object::Answers(iid);
 }
 
+bool Extender::RaisesEvents() const { return control_->RaisesEvents(); }
+
 bool Extender::ControlHasEnabled() const { return control_->Members().Find("Enabled") != nullptr; }
 
 // Enabled is the control's when the control publishes one.

@@ -7,7 +7,8 @@
 // is the control's.
 //
 // The form's code connects its event handlers here; the control's
-// RaiseEvent runs them. The extender keeps its control alive.
+// RaiseEvent runs them, none after a handler has unloaded the control. The
+// extender keeps its control alive.
 #pragma once
 
 #include <string>
@@ -29,6 +30,7 @@ class Extender : public Object {
   const MemberTable& Members() const override;  // the extender's own members
   std::string ClassName() const override;       // the control's
   bool Answers(const platform::IID& iid) const override;
+  bool RaisesEvents() const override;  // the control's
 
   // Own members by name; every other name, and every identifier, are the
   // control's.

@@ -134,6 +134,7 @@ void Object::RaiseEvent(std::string_view event, EventArgs& args) {
   for (int id : ids) {
     auto it = std::find_if(connections_.begin(), connections_.end(),
                            [id](const Connection& c) { return c.id == id; });
+    if (!RaisesEvents()) break;              // unloaded by an earlier handler
     if (it == connections_.end()) continue;  // disconnected meanwhile
     // Copies: the handler may connect or disconnect, moving the vector.
     if (it->sink) {

@@ -110,12 +110,16 @@ class Object : public Dispatch {
   int ConnectSink(EventSink sink);
   void Disconnect(int id);
   // Runs the connected handlers synchronously, in connection order, before
-  // returning; args carry the by-reference changes back.
+  // returning; args carry the by-reference changes back. Once RaisesEvents()
+  // is false (a handler unloaded the control) the handlers left are skipped.
   virtual void RaiseEvent(std::string_view event, EventArgs& args);
   void RaiseEvent(std::string_view event) {
     EventArgs none;
     RaiseEvent(event, none);
   }
+  // Whether the object still raises events: always, but for a control that
+  // has left its form (and its extender).
+  virtual bool RaisesEvents() const { return true; }
 
  protected:
   // Out of line: the connection point is only declared here.

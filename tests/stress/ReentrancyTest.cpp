@@ -60,7 +60,9 @@ constexpr int kVkTab = 9;
 //   57  the focus moved on from a control unloaded by a delayed capture's
 //       pump
 //   88  a control a LostFocus handler unloaded then got the focus
-constexpr std::uint32_t kRegressionSeeds[] = {12, 15, 45, 57, 88};
+//   571 a slider's timer tick went on to the handlers after the slider's
+//       own, which had unloaded the form (through a capture's pump)
+constexpr std::uint32_t kRegressionSeeds[] = {12, 15, 45, 57, 88, 571};
 
 enum class Intruder {
   kActivate,

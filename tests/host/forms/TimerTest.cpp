@@ -1,6 +1,7 @@
 // Timer: ticks at exact virtual times while Enabled with an Interval, none
 // while disabled or at Interval 0, the count restarting on a change, and no
-// ticks for a form's timer in design mode.
+// ticks for a form's timer in design mode, none to a handler after one that
+// unloaded it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -100,6 +101,31 @@ TEST_F(TimerTest, AFormsTimerDoesNotTickInDesignMode) {
   timer_->SetInterval(10);
   host.Advance(100);
   EXPECT_TRUE(ticks_.empty());
+}
+
+// A tick's first handler unloads the timer, or its whole form: the handlers
+// connected after it get no tick from a control that has left its form.
+TEST_F(TimerTest, AHandlerThatUnloadsTheTimerEndsItsTick) {
+  const struct {
+    const char* name;
+    void (*unload)(testing::HostFixture& host, Timer& timer);
+  } cases[] = {
+      {"the timer", [](testing::HostFixture& host, Timer& t) { host.form().RemoveControl(t); }},
+      {"its form", [](testing::HostFixture& host, Timer&) { host.form().Unload(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::HostFixture host;
+    ticks_.clear();
+    Start(host);
+    int after = 0;
+    timer_->Connect("Timer", [&](EventArgs&) { c.unload(host, *timer_); });
+    timer_->ConnectSink([&](std::string_view, EventArgs&) { ++after; });
+    timer_->SetInterval(100);
+    host.Advance(250);
+    EXPECT_EQ(ticks_, std::vector<std::int64_t>{100}) << "the handler before ran once";
+    EXPECT_EQ(after, 0) << "a handler after the unloading one ran";
+  }
 }
 
 }  // namespace
