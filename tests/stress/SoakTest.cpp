@@ -6,9 +6,11 @@
 // objects it held once the form had settled (device contexts, bitmaps,
 // palettes, regions, pictures, fonts: the controls' own, one captured
 // picture for each transparent control), and memory must stay flat: the
-// heap in use and the resident size, measured after the first tenth and at
-// the end, are printed, and the heap may not grow (the sanitizers'
-// allocator keeps no such figure: there the leak check at exit stands in).
+// heap in use and the resident size, measured before the first step (the
+// form settled), after the first tenth and at the end, are printed, and the
+// heap may not grow from the tenth to the end (the first steps fill the
+// caches; the sanitizers' allocator keeps no such figure: there the leak
+// check at exit stands in).
 #include <malloc.h>
 #include <unistd.h>
 
@@ -62,10 +64,12 @@ Memory Measure() {
 
 std::string Kib(std::int64_t bytes) { return std::to_string(bytes / 1024) + " KiB"; }
 
-// Runs `steps` steps on a fresh host of the given depth; returns the
-// memory after the first tenth and at the end.
-std::pair<Memory, Memory> Soak(const std::string& form_text, platform::ColorDepth depth,
-                               std::int64_t steps) {
+struct Figures {
+  Memory before, warm, end;  // before the first step, after a tenth, at the end
+};
+
+// Runs `steps` steps on a fresh host of the given depth.
+Figures Soak(const std::string& form_text, platform::ColorDepth depth, std::int64_t steps) {
   StressHost host(640, 480, host::Application::Mode::kRun, depth);
   host::Application& app = host.app();
   host::Form& form = host.Load(form_text, kEveryClassForm);
@@ -78,7 +82,8 @@ std::pair<Memory, Memory> Soak(const std::string& form_text, platform::ColorDept
       library.push_back(o.get());
     }
   }
-  Memory warm, end;
+  Figures f;
+  f.before = Measure();
   for (std::int64_t i = 1; i <= steps; ++i) {
     if (i % 2) {
       app.Deactivate(form);
@@ -93,12 +98,12 @@ std::pair<Memory, Memory> Soak(const std::string& form_text, platform::ColorDept
       EXPECT_EQ(host.desktop().Counts(), settled) << "after " << i << " steps";
       if (::testing::Test::HasFailure()) break;
     }
-    if (i == steps / 10) warm = Measure();
+    if (i == steps / 10) f.warm = Measure();
   }
-  end = Measure();
+  f.end = Measure();
   form.Unload();
   EXPECT_EQ(host.CountsAfterTheApplication(), host.fresh()) << "once the form has gone";
-  return {warm, end};
+  return f;
 }
 
 TEST(SoakTest, ActivationsAndRefreshesLeaveNoObjectBehindAndMemoryFlat) {
@@ -112,10 +117,11 @@ TEST(SoakTest, ActivationsAndRefreshesLeaveNoObjectBehindAndMemoryFlat) {
   for (const Run& run : {Run{platform::ColorDepth::k32, steps - steps / 5},
                          Run{platform::ColorDepth::k8, steps / 5}}) {
     SCOPED_TRACE(std::to_string(static_cast<int>(run.depth)) + "-bit screen");
-    const auto [warm, end] = Soak(form, run.depth, run.steps);
+    const auto [before, warm, end] = Soak(form, run.depth, run.steps);
     std::cout << "[ soak     ] " << static_cast<int>(run.depth) << "-bit, " << run.steps
-              << " steps: heap in use " << Kib(warm.heap) << " after a tenth, " << Kib(end.heap)
-              << " at the end; resident " << Kib(warm.resident) << ", then " << Kib(end.resident)
+              << " steps: heap in use " << Kib(before.heap) << " before, " << Kib(warm.heap)
+              << " after a tenth, " << Kib(end.heap) << " at the end; resident "
+              << Kib(before.resident) << ", " << Kib(warm.resident) << ", " << Kib(end.resident)
               << "\n";
 #if VITRELLE_STRESS_HEAP_FIGURES
     // Flat: what a step leaked would add up to many kilobytes by the end.
