@@ -6,7 +6,8 @@
 # <!-- bench:end --> in "## Measured figures".
 #
 # Usage: bash scripts/bench.sh [BENCHMARK ARGS...] (e.g. --benchmark_repetitions=3:
-# each figure is then the median). The results stay in
+# each figure is then the median; a --benchmark_filter leaves rows without
+# their benchmark, and the table is refused). The results stay in
 # $build/bench/results.json. A row whose benchmark or counter is missing from
 # them fails the run, naming it, and the README is left as it was.
 # Environment: VITRELLE_BUILD_DIR (default build); SDL_VIDEODRIVER (default
