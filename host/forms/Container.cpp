@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/forms/TabOrder.h"
 #include "platform/Desktop.h"
 #include "platform/Screen.h"
 
@@ -15,12 +16,15 @@ void Container::AddChild(ControlRef child) {
   if (!child) return;
   if (std::find(children_.begin(), children_.end(), child) != children_.end()) return;
   children_.push_back(std::move(child));
+  TabOrder::Changed();
 }
 
 void Container::RemoveChild(Control* child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const ControlRef& c) { return c.get() == child; });
-  if (it != children_.end()) children_.erase(it);
+  if (it == children_.end()) return;
+  children_.erase(it);
+  TabOrder::Changed();
 }
 
 Control* Container::WindowlessChildAt(platform::Point client_px) const {
