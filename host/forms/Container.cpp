@@ -16,6 +16,7 @@ void Container::AddChild(ControlRef child) {
   if (!child) return;
   if (std::find(children_.begin(), children_.end(), child) != children_.end()) return;
   children_.push_back(std::move(child));
+  windowless_current_ = false;
   TabOrder::Changed();
 }
 
@@ -24,12 +25,25 @@ void Container::RemoveChild(Control* child) {
                          [child](const ControlRef& c) { return c.get() == child; });
   if (it == children_.end()) return;
   children_.erase(it);
+  windowless_current_ = false;
   TabOrder::Changed();
 }
 
+const std::vector<Control*>& Container::Windowless() const {
+  if (!windowless_current_) {
+    windowless_.clear();
+    for (const ControlRef& c : children_) {
+      if (!c->IsWindowed()) windowless_.push_back(c.get());
+    }
+    windowless_current_ = true;
+  }
+  return windowless_;
+}
+
 Control* Container::WindowlessChildAt(platform::Point client_px) const {
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-    Control* c = it->get();
+  const std::vector<Control*>& windowless = Windowless();
+  for (auto it = windowless.rbegin(); it != windowless.rend(); ++it) {
+    Control* c = *it;
     if (c->IsWindowed() || !c->Visible() || !c->Enabled()) continue;
     if (c->HitTest(client_px)) return c;
   }
@@ -38,7 +52,8 @@ Control* Container::WindowlessChildAt(platform::Point client_px) const {
 
 void Container::PaintWindowlessChildren(platform::HDC hdc) {
   // A painter may change the list (a label resizing itself); walk a copy.
-  std::vector<ControlRef> children = children_;
+  const std::vector<Control*>& windowless = Windowless();
+  std::vector<ControlRef> children(windowless.begin(), windowless.end());
   for (const ControlRef& c : children) {
     if (!c->IsWindowed() && c->Visible()) c->PaintWindowless(hdc);
   }

@@ -161,6 +161,7 @@ void Control::CreateWindowFor(platform::Painter painter) {
   desc.painter = std::move(painter);
   hwnd_ = platform::CreateDesktopWindow(desc);
   if (hwnd_ == 0) Raise(kErrOutOfMemory, "Cannot create the window of " + name_);
+  container_->ChildWindowMade();
 }
 
 void Control::Invalidate() {
