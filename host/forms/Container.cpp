@@ -13,8 +13,10 @@
 namespace vitrelle::host {
 
 void Container::AddChild(ControlRef child) {
+  // Control::Site, the one caller, refuses a control that is sited already,
+  // so the child cannot be in the list: no search, which keeps placing N
+  // controls in one container linear in N.
   if (!child) return;
-  if (std::find(children_.begin(), children_.end(), child) != children_.end()) return;
   children_.push_back(std::move(child));
   windowless_current_ = false;
   TabOrder::Changed();
