@@ -74,8 +74,10 @@ std::int64_t Compositor::Paint(Region area) {
   PaintScope scope(desktop_, &painting_);
   PaintBackground(area);
   const Region screen(desktop_.screen().Bounds());
-  // A painter may create, destroy or restack windows: walk a copy of the list.
-  const std::vector<HWND> top = desktop_.windows().TopLevel();
+  // Only the shown windows whose rectangle meets the area are visited (the
+  // window system finds them by place). A painter may create, destroy or
+  // restack windows: walk a copy of the list.
+  const std::vector<HWND> top = desktop_.windows().TopLevelMeeting(area.Extents());
   for (HWND h : top) PaintTree(h, area, screen);
   desktop_.screen().QuantizeRegion(area.get());
   presented_damage_.Union(area);
@@ -125,7 +127,7 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   w = ws.Find(hwnd);
   if (!w) return;
   visible.Intersect(ws.ClientScreenRect(*w));
-  const std::vector<HWND> children = w->children;
+  const std::vector<HWND> children = ws.ChildrenMeeting(*w, area.Extents());
   for (HWND child : children) PaintTree(child, area, visible);
 }
 

@@ -13,6 +13,10 @@
 // non-client frame, then its client area through its painter. Windows whose
 // visible area misses the region are skipped with their subtrees, so the cost
 // follows the damaged area, not the screen or the number of pixels behind it.
+// The children of each window painted come from the window system's index by
+// place, so the windows away from the damage are not even visited. A window
+// that a painter moves, shows or creates while a paint is under way damages
+// its area and is painted by the next pump.
 #pragma once
 
 #include <cstdint>

@@ -48,9 +48,12 @@ HWND WindowSystem::Create(const WindowDesc& desc) {
   w->enabled = desc.enabled;
   w->title = desc.title;
   w->painter = desc.painter;
+  w->stack_key = next_stack_key_++;
   const HWND h = w->handle;
+  const Window& created = *w;
   windows_.emplace(h, std::move(w));
   (parent ? parent->children : top_level_).push_back(h);
+  Reindex(created);
   Damage(VisibleRegion(h));
   return h;
 }
@@ -59,6 +62,7 @@ bool WindowSystem::Destroy(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return false;
   Damage(VisibleRegion(hwnd));
+  LevelOf(*w).Remove(hwnd);
   std::vector<HWND>& siblings = SiblingsOf(*w);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   DestroyTree(hwnd);
@@ -88,6 +92,18 @@ std::vector<HWND>& WindowSystem::SiblingsOf(const Window& w) {
   return w.parent ? Find(w.parent)->children : top_level_;
 }
 
+WindowIndex& WindowSystem::LevelOf(const Window& w) {
+  return w.parent ? Find(w.parent)->shown_children : shown_top_level_;
+}
+
+void WindowSystem::Reindex(const Window& w) {
+  if (w.visible) {
+    LevelOf(w).Set(w.handle, w.rect, w.stack_key);
+  } else {
+    LevelOf(w).Remove(w.handle);
+  }
+}
+
 void WindowSystem::Damage(const Region& area) { desktop_.compositor().Damage(area); }
 
 // --- changes ----------------------------------------------------------------
@@ -101,6 +117,7 @@ bool WindowSystem::SetVisible(HWND hwnd, bool visible, bool* was_visible) {
   if (w->visible == visible) return true;
   Region area = VisibleRegion(hwnd);
   w->visible = visible;
+  Reindex(*w);
   area.Union(VisibleRegion(hwnd));
   Damage(area);
   return true;
@@ -123,6 +140,7 @@ bool WindowSystem::Move(HWND hwnd, const Rect& rect) {
   if (r == w->rect) return true;
   Region area = VisibleRegion(hwnd);
   w->rect = r;
+  Reindex(*w);
   area.Union(VisibleRegion(hwnd));
   Damage(area);
   return true;
@@ -158,6 +176,8 @@ bool WindowSystem::BringToTop(HWND hwnd) {
   if (siblings.back() == hwnd) return true;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   siblings.push_back(hwnd);
+  w->stack_key = next_stack_key_++;  // above every sibling's
+  Reindex(*w);
   Damage(VisibleRegion(hwnd));
   return true;
 }
@@ -257,9 +277,18 @@ Region WindowSystem::VisibleClientRegion(HWND hwnd) const {
 // point. Children are tried only when the point is in their parent's client
 // area; when none takes it, the parent does.
 
+// The windows of a level are taken from its index: only those whose
+// rectangle holds the point, top first; the others would be skipped anyway.
+
+// Where the point or the client origin lies far out, saturating offsets part
+// from plain arithmetic: every child is tried, as the rule has it.
+
 HWND WindowSystem::HitTest(Point screen, HitTestFilter filter) const {
-  for (auto it = top_level_.rbegin(); it != top_level_.rend(); ++it) {
-    if (HWND h = HitTestTree(*Find(*it), screen, {0, 0}, filter)) return h;
+  const std::vector<HWND> tops = WindowIndex::IsNear(screen)
+                                     ? shown_top_level_.Containing(screen)
+                                     : std::vector<HWND>(top_level_.rbegin(), top_level_.rend());
+  for (HWND top : tops) {
+    if (HWND h = HitTestTree(*Find(top), screen, {0, 0}, filter)) return h;
   }
   return 0;
 }
@@ -276,11 +305,43 @@ HWND WindowSystem::HitTestTree(const Window& w, Point screen, Point parent_clien
   if (client.Contains(local)) {
     const Point client_origin{SaturatingAdd(origin.x, client.left),
                               SaturatingAdd(origin.y, client.top)};
-    for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
-      if (HWND h = HitTestTree(*Find(*it), screen, client_origin, filter)) return h;
+    const bool near = WindowIndex::IsNear(screen) && WindowIndex::IsNear(client_origin);
+    const std::vector<HWND> children =
+        near ? w.shown_children.Containing({screen.x - client_origin.x, screen.y - client_origin.y})
+             : std::vector<HWND>(w.children.rbegin(), w.children.rend());
+    for (HWND child : children) {
+      if (HWND h = HitTestTree(*Find(child), screen, client_origin, filter)) return h;
     }
   }
   return w.handle;
+}
+
+// --- finding by place -------------------------------------------------------
+
+namespace {
+
+// The screen rectangle in the coordinates of a client area at origin: plain
+// arithmetic, then brought into the int range (which keeps what any window
+// rectangle meets).
+Rect Localize(const Rect& screen_rect, Point origin) {
+  const auto clamp = [](std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return {clamp(std::int64_t{screen_rect.left} - origin.x),
+          clamp(std::int64_t{screen_rect.top} - origin.y),
+          clamp(std::int64_t{screen_rect.right} - origin.x),
+          clamp(std::int64_t{screen_rect.bottom} - origin.y)};
+}
+
+}  // namespace
+
+std::vector<HWND> WindowSystem::ChildrenMeeting(const Window& w, const Rect& screen_rect) const {
+  const Rect client = ClientScreenRect(w);
+  return w.shown_children.Meeting(Localize(screen_rect, {client.left, client.top}));
+}
+
+std::vector<HWND> WindowSystem::TopLevelMeeting(const Rect& screen_rect) const {
+  return shown_top_level_.Meeting(screen_rect);
 }
 
 }  // namespace vitrelle::platform

@@ -10,6 +10,13 @@
 // Every change that alters what the screen shows reports the screen area
 // concerned to the compositor: the window's visible area before the change
 // united with the one after it.
+//
+// Each level of the tree keeps its shown windows by place (WindowIndex, keyed
+// on the window's rectangle in its parent's client coordinates and on its
+// stacking key, which grows along every sibling list): painting and
+// hit-testing ask it for the children that meet an area or a point instead of
+// visiting every child. Every change of rectangle, visibility, stacking and
+// lifetime updates it at once.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +28,7 @@
 #include "platform/Region.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
+#include "platform/WindowIndex.h"
 
 namespace vitrelle::platform {
 
@@ -36,7 +44,9 @@ struct Window {
   bool enabled = true;
   std::string title;
   Painter painter;
-  HRGN region = 0;  // owned; in window coordinates
+  HRGN region = 0;              // owned; in window coordinates
+  std::uint64_t stack_key = 0;  // ascending along the parent's children
+  WindowIndex shown_children;   // the children whose own visible flag is set
 
   // The client area in window coordinates.
   Rect ClientRectInWindow() const;
@@ -86,8 +96,18 @@ class WindowSystem {
 
   HWND HitTest(Point screen, HitTestFilter filter) const;
 
+  // The shown children of the window (its own visible flag set; ancestors
+  // are not asked) whose rectangle meets the screen rectangle, bottom to top.
+  std::vector<HWND> ChildrenMeeting(const Window& w, const Rect& screen_rect) const;
+  // The same for the top-level windows.
+  std::vector<HWND> TopLevelMeeting(const Rect& screen_rect) const;
+
  private:
   std::vector<HWND>& SiblingsOf(const Window& w);
+  WindowIndex& LevelOf(const Window& w);
+  // Lists the window at its level when its own visible flag is set, else
+  // unlists it.
+  void Reindex(const Window& w);
   void Damage(const Region& area);
   void DestroyTree(HWND hwnd);
   HWND HitTestTree(const Window& w, Point screen, Point parent_client_origin,
@@ -97,6 +117,8 @@ class WindowSystem {
   std::uint32_t next_serial_ = 1;
   std::unordered_map<HWND, std::unique_ptr<Window>> windows_;
   std::vector<HWND> top_level_;
+  WindowIndex shown_top_level_;
+  std::uint64_t next_stack_key_ = 1;
 };
 
 }  // namespace vitrelle::platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/forms/TabOrder.h"
 #include "platform/Desktop.h"
 #include "platform/Screen.h"
 
@@ -17,17 +18,34 @@ void Container::AddChild(ControlRef child) {
   // controls in one container linear in N.
   if (!child) return;
   children_.push_back(std::move(child));
+  windowless_current_ = false;
+  TabOrder::Changed();
 }
 
 void Container::RemoveChild(Control* child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const ControlRef& c) { return c.get() == child; });
-  if (it != children_.end()) children_.erase(it);
+  if (it == children_.end()) return;
+  children_.erase(it);
+  windowless_current_ = false;
+  TabOrder::Changed();
+}
+
+const std::vector<Control*>& Container::Windowless() const {
+  if (!windowless_current_) {
+    windowless_.clear();
+    for (const ControlRef& c : children_) {
+      if (!c->IsWindowed()) windowless_.push_back(c.get());
+    }
+    windowless_current_ = true;
+  }
+  return windowless_;
 }
 
 Control* Container::WindowlessChildAt(platform::Point client_px) const {
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-    Control* c = it->get();
+  const std::vector<Control*>& windowless = Windowless();
+  for (auto it = windowless.rbegin(); it != windowless.rend(); ++it) {
+    Control* c = *it;
     if (c->IsWindowed() || !c->Visible() || !c->Enabled()) continue;
     if (c->HitTest(client_px)) return c;
   }
@@ -36,7 +54,8 @@ Control* Container::WindowlessChildAt(platform::Point client_px) const {
 
 void Container::PaintWindowlessChildren(platform::HDC hdc) {
   // A painter may change the list (a label resizing itself); walk a copy.
-  std::vector<ControlRef> children = children_;
+  const std::vector<Control*>& windowless = Windowless();
+  std::vector<ControlRef> children(windowless.begin(), windowless.end());
   for (const ControlRef& c : children) {
     if (!c->IsWindowed() && c->Visible()) c->PaintWindowless(hdc);
   }

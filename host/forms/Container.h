@@ -49,8 +49,19 @@ class Container {
   virtual bool ContainerVisible() const = 0;
   virtual bool ContainerEnabled() const = 0;
 
+  // A child made its window: it leaves the windowless children.
+  void ChildWindowMade() { windowless_current_ = false; }
+
  protected:
   std::vector<ControlRef> children_;
+
+ private:
+  // The windowless children in z-order, kept apart so that painting and
+  // hit-testing them does not visit the windowed ones; made again after the
+  // children change.
+  const std::vector<Control*>& Windowless() const;
+  mutable std::vector<Control*> windowless_;
+  mutable bool windowless_current_ = false;
 };
 
 }  // namespace vitrelle::host

@@ -9,6 +9,7 @@
 #include "host/forms/Container.h"
 #include "host/forms/Focus.h"
 #include "host/forms/Form.h"
+#include "host/forms/TabOrder.h"
 #include "host/runtime/HostError.h"
 #include "platform/Desktop.h"
 #include "platform/Window.h"
@@ -76,7 +77,15 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::SetTabIndex(int v) {
   if (v < 0 || v > kMaxTabIndex) Raise(kErrInvalidPropertyValue);
+  if (v == tab_index_) return;
   tab_index_ = v;
+  TabOrder::Changed();
+}
+
+void Control::SetTabStop(bool v) {
+  if (v == tab_stop_) return;
+  tab_stop_ = v;
+  TabOrder::Changed();
 }
 
 bool Control::CanFocus() const {
@@ -152,6 +161,7 @@ void Control::CreateWindowFor(platform::Painter painter) {
   desc.painter = std::move(painter);
   hwnd_ = platform::CreateDesktopWindow(desc);
   if (hwnd_ == 0) Raise(kErrOutOfMemory, "Cannot create the window of " + name_);
+  container_->ChildWindowMade();
 }
 
 void Control::Invalidate() {

@@ -84,7 +84,7 @@ class Control : public Object {
   int TabIndex() const { return tab_index_; }
   void SetTabIndex(int v);
   bool TabStop() const { return tab_stop_; }
-  void SetTabStop(bool v) { tab_stop_ = v; }
+  void SetTabStop(bool v);
 
   // The control's own window, or 0 for a windowless control.
   platform::HWND hWnd() const { return hwnd_; }

@@ -81,11 +81,22 @@ void Focus::Walk(Form& form, Container& container, bool constituents_only, bool 
   }
 }
 
-std::vector<Control*> Focus::TabStops(Form& form) const {
-  std::vector<Control*> out;
-  Walk(form, form, false, false, out);
-  return out;
+const TabOrder& Focus::OrderOf(Form& form) const {
+  TabOrder& order = orders_[&form];
+  if (!order.IsCurrent()) {
+    order.Make([&](std::vector<Control*>& out) { Walk(form, form, false, false, out); });
+  }
+  return order;
 }
+
+int Focus::PlaceOf(const TabOrder& order, Control& control) {
+  for (Control* c : Chain(control)) {
+    if (int at = order.PositionOf(c); at >= 0) return at;
+  }
+  return -1;
+}
+
+std::vector<Control*> Focus::TabStops(Form& form) const { return OrderOf(form).Stops(); }
 
 bool Focus::Takes(Control& stop) const {
   if (UserControl* uc = AsUserControl(&stop)) {
@@ -125,59 +136,49 @@ void Focus::MoveTo(Control& control) {
 void Focus::Clear(Form& form) { Move(form, nullptr); }
 
 bool Focus::FocusFirst(Form& form) {
-  for (Control* stop : TabStops(form)) {
+  Control* first = nullptr;
+  for (Control* stop : OrderOf(form).Stops()) {
     if (Takes(*stop)) {
-      Move(form, stop);
-      return true;
+      first = stop;
+      break;
     }
   }
-  return false;
+  if (!first) return false;
+  Move(form, first);
+  return true;
 }
 
 bool Focus::Next(Form& form, bool backwards) {
-  std::vector<Control*> stops = TabStops(form);
+  const TabOrder& order = OrderOf(form);
+  const std::vector<Control*>& stops = order.Stops();
   if (stops.empty()) return false;
   int n = static_cast<int>(stops.size());
   int at = backwards ? n : -1;
   if (Control* current = Focused(form)) {
-    for (Control* c : Chain(*current)) {
-      auto it = std::find(stops.begin(), stops.end(), c);
-      if (it != stops.end()) {
-        at = static_cast<int>(it - stops.begin());
-        break;
-      }
-    }
+    if (int place = PlaceOf(order, *current); place >= 0) at = place;
   }
-  for (int step = 1; step <= n; ++step) {
+  Control* next = nullptr;
+  for (int step = 1; step <= n && !next; ++step) {
     int i = ((at + (backwards ? -step : step)) % n + n) % n;
-    if (Takes(*stops[i])) {
-      Move(form, stops[i]);
-      return true;
-    }
+    if (Takes(*stops[i])) next = stops[i];
   }
-  return false;
+  if (!next) return false;
+  Move(form, next);
+  return true;
 }
 
 void Focus::MoveOnFrom(Form& form, Control& from, Control* going) {
-  std::vector<Control*> stops = TabStops(form);
+  const TabOrder& order = OrderOf(form);
+  const std::vector<Control*>& stops = order.Stops();
   int n = static_cast<int>(stops.size());
-  int at = -1;
-  for (Control* c : Chain(from)) {
-    auto it = std::find(stops.begin(), stops.end(), c);
-    if (it != stops.end()) {
-      at = static_cast<int>(it - stops.begin());
-      break;
-    }
-  }
-  for (int step = 1; step <= n; ++step) {
+  int at = PlaceOf(order, from);
+  Control* next = nullptr;
+  for (int step = 1; step <= n && !next; ++step) {
     Control* stop = stops[((at + step) % n + n) % n];
     if (stop == &from || (going && (stop == going || IsInside(*stop, *going)))) continue;
-    if (Takes(*stop)) {
-      Move(form, stop);
-      return;
-    }
+    if (Takes(*stop)) next = stop;
   }
-  Move(form, nullptr);
+  Move(form, next);
 }
 
 void Focus::ControlStateChanged(Control& control) {

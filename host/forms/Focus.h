@@ -19,12 +19,17 @@
 // HandleGotFocus() (OnSurfaceGotFocus) and only the user-control level events.
 // A LostFocus handler that takes the control about to get the focus off the
 // form (unloads it) sends the focus to the first stop that takes it instead.
+//
+// Each form's tab order is kept (TabOrder) and made again only after a change
+// that can alter it; a move finds its place in it at once and steps from
+// there to the first stop that can take the focus.
 #pragma once
 
 #include <map>
 #include <vector>
 
 #include "host/forms/Control.h"
+#include "host/forms/TabOrder.h"
 
 namespace vitrelle::host {
 
@@ -65,7 +70,10 @@ class Focus {
   // it still can, else the first stop that can takes it.
   void Refocus(Form& form);
   // Forgets the form's focus without raising events (the form is unloading).
-  void FormGone(const Form& form) { focused_.erase(&form); }
+  void FormGone(const Form& form) {
+    focused_.erase(&form);
+    orders_.erase(&form);
+  }
 
   // The chain from a control up to its form-level control: the control, the
   // user control it is a constituent of, and so on.
@@ -74,6 +82,11 @@ class Focus {
  private:
   void Walk(Form& form, Container& container, bool constituents_only, bool form_controls_only,
             std::vector<Control*>& out) const;
+  // The form's tab order, made again when out of date.
+  const TabOrder& OrderOf(Form& form) const;
+  // The place in the order of the first control of the chain from control
+  // up to its form-level control that is a stop; -1 when none is.
+  static int PlaceOf(const TabOrder& order, Control& control);
   bool Takes(Control& stop) const;
   // The control that would receive the focus for a stop (a user control's
   // first focusable constituent), or null.
@@ -85,6 +98,7 @@ class Focus {
 
   Application& app_;
   std::map<const Form*, ControlRef> focused_;
+  mutable std::map<const Form*, TabOrder> orders_;
 };
 
 }  // namespace vitrelle::host

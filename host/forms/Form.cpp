@@ -13,6 +13,7 @@
 #include "host/forms/Focus.h"
 #include "host/forms/InputEvents.h"
 #include "host/forms/ModalLoop.h"
+#include "host/forms/TabOrder.h"
 #include "host/forms/UserControl.h"
 #include "host/runtime/HostError.h"
 #include "host/runtime/MemberBinding.h"
@@ -233,10 +234,12 @@ Object& Form::AddControl(ControlRef control, Container* in) {
   controls_.push_back(control);
   objects_.push_back(object);
   listed_.emplace(control.get(), controls_.size() - 1);
+  TabOrder::Changed();
   try {
     control->Site(target);
   } catch (const HostError&) {
     listed_.erase(control.get());
+    TabOrder::Changed();
     controls_.pop_back();
     objects_.pop_back();
     throw;
@@ -268,6 +271,7 @@ void Form::RemoveControl(Control& control) {
 void Form::ReindexListed() {
   listed_.clear();
   for (size_t i = 0; i < controls_.size(); ++i) listed_.emplace(controls_[i].get(), i);
+  TabOrder::Changed();
 }
 
 Object* Form::FindControl(std::string_view name, std::optional<int> index) const {
@@ -382,6 +386,7 @@ void Form::UnloadControls() {
   controls_.clear();
   objects_.clear();
   listed_.clear();
+  TabOrder::Changed();
 }
 
 Object* Form::ActiveControl() const {

@@ -77,18 +77,24 @@ std::int64_t MessageLoop::NextTimerDue() const {
 }
 
 int MessageLoop::FireDueTimers() {
-  std::int64_t now = NowMs();
-  // The timers due now, in the order of their due times (then of creation).
-  std::vector<std::pair<std::int64_t, TimerId>> due;
-  for (auto it = schedule_.begin();
-       it != schedule_.end() && it->first <= now && it->first < kEndOfTime; ++it)
-    due.push_back(*it);
+  const std::int64_t now = NowMs();
+  // The timers due now, in the order of their due times (then of creation),
+  // each at most once. A timer that ticks or starts goes on the schedule at a
+  // time after now (the clock never goes back), so the live schedule, walked
+  // on from the last entry taken, holds exactly the timers due at the start
+  // of the pass that are still due: a tick that stops, restarts or destroys
+  // one takes it off, and the cost follows the timers due, however many a
+  // nested pass took meanwhile.
   int fired = 0;
-  for (const auto& [when, id] : due) {
-    auto it = timers_.find(id);
-    // An earlier tick may have stopped, restarted or destroyed this one.
+  std::pair<std::int64_t, TimerId> last{};
+  for (bool first = true;; first = false) {
+    auto entry = first ? schedule_.begin() : schedule_.upper_bound(last);
+    if (entry == schedule_.end() || entry->first > now || entry->first >= kEndOfTime) break;
+    last = *entry;
+    auto it = timers_.find(last.second);
     if (it == timers_.end() || !it->second.running || it->second.due > now) continue;
     Timer& t = it->second;
+    const TimerId id = last.second;
     schedule_.erase({t.due, id});
     const std::int64_t next = platform::SaturatingAdd<std::int64_t>(t.due, t.interval);
     // A late real clock skips the ticks it missed.

@@ -4,6 +4,7 @@
 // refused with error 5, and the order of the focus events.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -261,6 +262,83 @@ TEST(FocusSurfaceTest, AFocusedSurfaceGetsItsEntryPointsAndTheKeys) {
                                       "V.SurfaceGotFocus", "V.GotFocus", "V.SurfaceKey 0 65",
                                       "V.SurfaceKey 2 65"}));
 }
+
+// The tab order is kept between moves: after each change that can alter it,
+// the next move sees the order a walk made from nothing sees, and the Tab
+// steps take the stops that can take the focus now.
+struct TabOrderCase {
+  std::string change;
+  std::function<void(FocusTest&)> apply;
+  std::vector<std::string> stops;
+  std::vector<std::string> tabs;  // from B
+};
+
+class KeptTabOrderTest : public FocusTest, public ::testing::WithParamInterface<TabOrderCase> {};
+
+const TabOrderCase kTabOrderCases[] = {
+    {"nothing",
+     [](FocusTest&) {},
+     {"B", "c1", "c2", "U", "D", "C", "A", "W"},
+     {"c1", "c2", "D", "C", "A", "B"}},
+    {"a TabIndex set",
+     [](FocusTest& t) { t.a_->SetTabIndex(0); },
+     {"A", "B", "c1", "c2", "U", "D", "C", "W"},
+     {"c1", "c2", "D", "C", "A", "B"}},
+    {"TabStop cleared",
+     [](FocusTest& t) { t.c_->SetTabStop(false); },
+     {"B", "c1", "c2", "U", "D", "A", "W"},
+     {"c1", "c2", "D", "A", "B"}},
+    {"TabStop set",
+     [](FocusTest& t) { t.h_->SetTabStop(true); },
+     {"B", "c1", "c2", "U", "D", "C", "A", "W", "H"},
+     {"c1", "c2", "D", "C", "A", "H", "B"}},
+    {"a control added",
+     [](FocusTest& t) { t.Add("N", 2, 5); },
+     {"B", "c1", "c2", "U", "D", "C", "N", "A", "W"},
+     {"c1", "c2", "D", "C", "N", "A", "B"}},
+    {"a control removed",
+     [](FocusTest& t) { t.form().RemoveControl(*t.c_); },
+     {"B", "c1", "c2", "U", "D", "A", "W"},
+     {"c1", "c2", "D", "A", "B"}},
+    {"hidden",
+     [](FocusTest& t) { t.d_->SetVisible(false); },
+     {"B", "c1", "c2", "U", "D", "C", "A", "W"},
+     {"c1", "c2", "C", "A", "B"}},
+    {"disabled, then enabled",
+     [](FocusTest& t) {
+       t.a_->SetEnabled(false);
+       t.c_->SetEnabled(false);
+       t.c_->SetEnabled(true);
+     },
+     {"B", "c1", "c2", "U", "D", "C", "A", "W"},
+     {"c1", "c2", "D", "C", "B"}},
+};
+
+TEST_P(KeptTabOrderTest, FollowsTheChange) {
+  const auto names = [](const std::vector<Control*>& stops) {
+    std::vector<std::string> out;
+    for (Control* c : stops) out.push_back(c->Name());
+    return out;
+  };
+  app().focus().Next(form(), false);  // the order is made and used
+  b_->SetFocus();
+  GetParam().apply(*this);
+  EXPECT_EQ(names(app().focus().TabStops(form())), GetParam().stops);
+  EXPECT_EQ(names(Focus(app()).TabStops(form())), GetParam().stops);  // made from nothing
+  std::vector<std::string> tabs;
+  for (size_t i = 0; i < GetParam().tabs.size(); ++i) {
+    app().focus().Next(form(), false);
+    tabs.push_back(FocusedName());
+  }
+  EXPECT_EQ(tabs, GetParam().tabs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptTabOrderTest, ::testing::ValuesIn(kTabOrderCases),
+                         [](const auto& info) {
+                           std::string n;
+                           for (char ch : info.param.change) n += std::isalnum(ch) ? ch : '_';
+                           return n;
+                         });
 
 }  // namespace
 }  // namespace vitrelle::host::testing

@@ -1,0 +1,176 @@
+#include "platform/WindowIndex.h"
+
+#include <algorithm>
+
+namespace vitrelle::platform {
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+bool Meets(const Rect& a, const Rect& b) { return !a.Intersect(b).IsEmpty(); }
+
+bool Near(int v) { return v >= -WindowIndex::kNear && v <= WindowIndex::kNear; }
+
+}  // namespace
+
+bool WindowIndex::IsNear(const Rect& r) {
+  return Near(r.left) && Near(r.top) && Near(r.right) && Near(r.bottom);
+}
+
+bool WindowIndex::IsNear(Point p) { return Near(p.x) && Near(p.y); }
+
+WindowIndex::CellRange WindowIndex::CellsOf(const Rect& r) {
+  return {FloorDiv(r.left, kCellSide), FloorDiv(r.top, kCellSide),
+          FloorDiv(static_cast<std::int64_t>(r.right) - 1, kCellSide),
+          FloorDiv(static_cast<std::int64_t>(r.bottom) - 1, kCellSide)};
+}
+
+std::uint64_t WindowIndex::CellKey(std::int64_t x, std::int64_t y) {
+  // Cell coordinates of int rectangles fit in 32 bits each.
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+         static_cast<std::uint32_t>(y);
+}
+
+void WindowIndex::Set(HWND hwnd, const Rect& rect, std::uint64_t key) {
+  Remove(hwnd);
+  Entry e{Item{hwnd, rect, key}, Place::kNowhere};
+  if (!IsNear(rect)) {
+    e.place = Place::kFar;
+  } else if (!rect.IsEmpty()) {
+    e.place = CellsOf(rect).Count() <= kMaxCellsPerWindow ? Place::kGrid : Place::kLarge;
+  }
+  File(e);
+  entries_.emplace(hwnd, e);
+}
+
+void WindowIndex::Remove(HWND hwnd) {
+  auto it = entries_.find(hwnd);
+  if (it == entries_.end()) return;
+  Unfile(it->second);
+  entries_.erase(it);
+}
+
+void WindowIndex::File(const Entry& e) {
+  switch (e.place) {
+    case Place::kNowhere:
+      return;
+    case Place::kFar:
+      far_.push_back(e.item);
+      return;
+    case Place::kLarge:
+      large_.push_back(e.item);
+      return;
+    case Place::kGrid:
+      break;
+  }
+  const CellRange c = CellsOf(e.item.rect);
+  for (std::int64_t y = c.y0; y <= c.y1; ++y) {
+    for (std::int64_t x = c.x0; x <= c.x1; ++x) cells_[CellKey(x, y)].push_back(e.item);
+  }
+}
+
+void WindowIndex::Unfile(const Entry& e) {
+  const HWND h = e.item.hwnd;
+  const auto drop = [h](std::vector<Item>& items) {
+    auto it = std::find_if(items.begin(), items.end(), [h](const Item& i) { return i.hwnd == h; });
+    if (it == items.end()) return;
+    *it = items.back();
+    items.pop_back();
+  };
+  switch (e.place) {
+    case Place::kNowhere:
+      return;
+    case Place::kFar:
+      drop(far_);
+      return;
+    case Place::kLarge:
+      drop(large_);
+      return;
+    case Place::kGrid:
+      break;
+  }
+  const CellRange c = CellsOf(e.item.rect);
+  for (std::int64_t y = c.y0; y <= c.y1; ++y) {
+    for (std::int64_t x = c.x0; x <= c.x1; ++x) {
+      auto cell = cells_.find(CellKey(x, y));
+      if (cell == cells_.end()) continue;
+      drop(cell->second);
+      if (cell->second.empty()) cells_.erase(cell);
+    }
+  }
+}
+
+void WindowIndex::CollectAll(std::vector<Item>* out) const {
+  out->reserve(entries_.size());
+  for (const auto& [h, e] : entries_) out->push_back(e.item);
+}
+
+void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
+  if (!IsNear(r)) return CollectAll(out);
+  if (r.IsEmpty()) return;
+  out->insert(out->end(), far_.begin(), far_.end());
+  const CellRange q = CellsOf(r);
+  if (q.Count() > static_cast<std::int64_t>(entries_.size())) {
+    for (const auto& [h, e] : entries_) {
+      if (e.place != Place::kFar && Meets(e.item.rect, r)) out->push_back(e.item);
+    }
+    return;
+  }
+  for (const Item& i : large_) {
+    if (Meets(i.rect, r)) out->push_back(i);
+  }
+  for (std::int64_t y = q.y0; y <= q.y1; ++y) {
+    for (std::int64_t x = q.x0; x <= q.x1; ++x) {
+      auto cell = cells_.find(CellKey(x, y));
+      if (cell == cells_.end()) continue;
+      for (const Item& i : cell->second) {
+        // A window over several cells is taken in the first cell of the
+        // question's range that it meets.
+        const CellRange c = CellsOf(i.rect);
+        if (x != std::max(c.x0, q.x0) || y != std::max(c.y0, q.y0)) continue;
+        if (Meets(i.rect, r)) out->push_back(i);
+      }
+    }
+  }
+}
+
+std::vector<HWND> WindowIndex::Sorted(std::vector<Item> items, bool descending) {
+  std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
+    return descending ? a.key > b.key : a.key < b.key;
+  });
+  std::vector<HWND> out;
+  out.reserve(items.size());
+  for (const Item& i : items) out.push_back(i.hwnd);
+  return out;
+}
+
+std::vector<HWND> WindowIndex::Meeting(const Rect& r) const {
+  std::vector<Item> items;
+  Collect(r, &items);
+  return Sorted(std::move(items), false);
+}
+
+std::vector<HWND> WindowIndex::Containing(Point p) const {
+  std::vector<Item> items;
+  if (!IsNear(p)) {
+    CollectAll(&items);
+    return Sorted(std::move(items), true);
+  }
+  items.insert(items.end(), far_.begin(), far_.end());
+  for (const Item& i : large_) {
+    if (i.rect.Contains(p)) items.push_back(i);
+  }
+  auto cell = cells_.find(CellKey(FloorDiv(p.x, kCellSide), FloorDiv(p.y, kCellSide)));
+  if (cell != cells_.end()) {
+    for (const Item& i : cell->second) {
+      if (i.rect.Contains(p)) items.push_back(i);
+    }
+  }
+  return Sorted(std::move(items), true);
+}
+
+}  // namespace vitrelle::platform

@@ -1,0 +1,84 @@
+// WindowIndex: the windows of one level of the tree (the shown children of a
+// window, or the shown top-level windows) found by place.
+//
+// Core rule: every window listed has a rectangle (in its parent's client
+// coordinates) and a stacking key; Meeting and Containing answer the listed
+// windows whose rectangle meets the rectangle or holds the point, each once,
+// ordered by key, at a cost that follows the windows near the question, not
+// the number listed. The rectangles live in a uniform grid of square cells:
+// a window is filed in every cell its rectangle meets; one that would need
+// more than a few cells is kept on a short list that every question looks
+// at; an empty rectangle is met by nothing. A question covering more cells
+// than there are windows listed looks at every window instead.
+//
+// Far coordinates: where a coordinate lies beyond +-kNear, the window
+// system's saturating offsets no longer match plain arithmetic. A window with
+// such a rectangle is in every answer, and a question with such a coordinate
+// is answered with every window listed: the caller tests those itself.
+//
+// The index does not know about visibility or the tree: its owner lists and
+// unlists windows as they are shown, hidden, moved, restacked and destroyed.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace vitrelle::platform {
+
+class WindowIndex {
+ public:
+  static constexpr int kCellSide = 64;  // pixels
+  static constexpr int kMaxCellsPerWindow = 64;
+  static constexpr int kNear = 1 << 28;
+
+  // Lists the window, or moves it to its new rectangle and key.
+  void Set(HWND hwnd, const Rect& rect, std::uint64_t key);
+  // Unlists the window; nothing for a window not listed.
+  void Remove(HWND hwnd);
+  bool Contains(HWND hwnd) const { return entries_.count(hwnd) != 0; }
+  int Size() const { return static_cast<int>(entries_.size()); }
+
+  // Whether every coordinate lies within +-kNear.
+  static bool IsNear(const Rect& r);
+  static bool IsNear(Point p);
+
+  // The listed windows whose rectangle meets r, by ascending key.
+  std::vector<HWND> Meeting(const Rect& r) const;
+  // The listed windows whose rectangle holds p, by descending key.
+  std::vector<HWND> Containing(Point p) const;
+
+ private:
+  struct Item {
+    HWND hwnd;
+    Rect rect;
+    std::uint64_t key;
+  };
+  struct CellRange {
+    std::int64_t x0, y0, x1, y1;  // inclusive
+    std::int64_t Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+  };
+  enum class Place { kNowhere, kGrid, kLarge, kFar };
+  struct Entry {
+    Item item;
+    Place place;
+  };
+
+  static CellRange CellsOf(const Rect& r);
+  static std::uint64_t CellKey(std::int64_t x, std::int64_t y);
+  void File(const Entry& e);
+  void Unfile(const Entry& e);
+  // Appends to out, each once, the items meeting r.
+  void Collect(const Rect& r, std::vector<Item>* out) const;
+  void CollectAll(std::vector<Item>* out) const;
+  static std::vector<HWND> Sorted(std::vector<Item> items, bool descending);
+
+  std::unordered_map<HWND, Entry> entries_;
+  std::unordered_map<std::uint64_t, std::vector<Item>> cells_;
+  std::vector<Item> large_;  // rectangles over more than kMaxCellsPerWindow cells
+  std::vector<Item> far_;    // rectangles with a coordinate beyond +-kNear
+};
+
+}  // namespace vitrelle::platform

@@ -1,0 +1,175 @@
+// Windows found by place: after every kind of change, painting's and
+// hit-testing's questions to the index get what a walk of every child in
+// z-order gets.
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PlatformFixture.h"
+#include "platform/Compositor.h"
+#include "platform/Region.h"
+#include "platform/WindowIndex.h"
+#include "platform/WindowSystem.h"
+
+namespace vitrelle::testing {
+namespace {
+
+// A framed form at (0, 0) 600 x 440 (client origin 4, 22) holding a grid of
+// 12 x 10 overlapping children, 60 x 50 each every 48 x 40 pixels, the third
+// of each row holding a grandchild.
+class WindowIndexTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    form_ = MakeWindow({.rect = Rect::FromXYWH(0, 0, 600, 440), .frame = WindowFrame::kFramed});
+    for (int i = 0; i < 120; ++i) {
+      children_.push_back(MakeWindow(
+          {.parent = form_, .rect = Rect::FromXYWH((i % 12) * 48, (i / 12) * 40, 60, 50)}));
+    }
+    for (int row = 0; row < 10; ++row) {
+      MakeWindow({.parent = children_[row * 12 + 2], .rect = Rect::FromXYWH(10, 10, 20, 20)});
+    }
+  }
+
+  WindowSystem& ws() { return desktop().windows(); }
+
+  // The rule, walked over every child of every level from the top down.
+  HWND WalkedHit(const std::vector<HWND>& level, Point screen) {
+    for (auto it = level.rbegin(); it != level.rend(); ++it) {
+      const Window& w = *ws().Find(*it);
+      if (!w.visible || !ws().WindowScreenRect(w).Contains(screen)) continue;
+      if (ws().ClientScreenRect(w).Contains(screen)) {
+        if (HWND h = WalkedHit(w.children, screen)) return h;
+      }
+      return w.handle;
+    }
+    return 0;
+  }
+
+  // Every shown child of the form whose screen rectangle meets r, bottom up.
+  std::vector<HWND> WalkedMeeting(const Rect& r) {
+    std::vector<HWND> out;
+    for (HWND h : ws().Find(form_)->children) {
+      const Window& w = *ws().Find(h);
+      if (w.visible && !ws().WindowScreenRect(w).Intersect(r).IsEmpty()) out.push_back(h);
+    }
+    return out;
+  }
+
+  void ExpectIndexAgreesWithWalk() {
+    for (int y = -3; y < 450; y += 7) {
+      for (int x = -3; x < 610; x += 7) {
+        ASSERT_EQ(WindowFromPoint({x, y}, HitTestFilter::kAll), WalkedHit(ws().TopLevel(), {x, y}))
+            << "at (" << x << ", " << y << ")";
+      }
+    }
+    for (const Rect& r : {Rect::FromXYWH(30, 40, 8, 8), Rect::FromXYWH(100, 100, 200, 90),
+                          Rect::FromXYWH(0, 0, 640, 480), Rect::FromXYWH(590, 430, 50, 50)}) {
+      // The index answers the windows far out whatever the area (the
+      // compositor tests those itself); all the others it answers meet it.
+      std::vector<HWND> met;
+      for (HWND h : ws().ChildrenMeeting(*ws().Find(form_), r)) {
+        const Window& w = *ws().Find(h);
+        if (!ws().WindowScreenRect(w).Intersect(r).IsEmpty()) {
+          met.push_back(h);
+        } else {
+          EXPECT_FALSE(WindowIndex::IsNear(w.rect)) << "answered but away from the area: " << h;
+        }
+      }
+      EXPECT_EQ(met, WalkedMeeting(r))
+          << "area " << r.left << "," << r.top << " " << r.Width() << "x" << r.Height();
+    }
+  }
+
+  HWND form_ = 0;
+  std::vector<HWND> children_;
+};
+
+struct Change {
+  std::string name;
+  void (*apply)(const std::vector<HWND>& children);
+};
+
+const Change kChanges[] = {
+    {"moved", [](const std::vector<HWND>& c) { MoveWindow(c[13], 300, 200, 60, 50, TRUE); }},
+    {"resized larger than many cells",
+     [](const std::vector<HWND>& c) { MoveWindow(c[40], 20, 20, 560, 400, TRUE); }},
+    {"resized to nothing",
+     [](const std::vector<HWND>& c) { MoveWindow(c[50], 96, 160, 0, 50, TRUE); }},
+    {"moved far out and back near",
+     [](const std::vector<HWND>& c) {
+       MoveWindow(c[5], 1 << 29, 10, 60, 50, TRUE);
+       MoveWindow(c[6], -(1 << 30), -(1 << 30), 1 << 30, (1 << 30) + 100, TRUE);
+     }},
+    {"hidden", [](const std::vector<HWND>& c) { ShowWindow(c[26], SW_HIDE); }},
+    {"hidden, then shown under its upper siblings",
+     [](const std::vector<HWND>& c) {
+       ShowWindow(c[27], SW_HIDE);
+       ShowWindow(c[27], SW_SHOW);
+     }},
+    {"brought to top", [](const std::vector<HWND>& c) { BringWindowToTop(c[30]); }},
+    {"brought to top while hidden, then shown",
+     [](const std::vector<HWND>& c) {
+       ShowWindow(c[31], SW_HIDE);
+       BringWindowToTop(c[31]);
+       ShowWindow(c[31], SW_SHOW);
+     }},
+    {"destroyed, with its grandchild", [](const std::vector<HWND>& c) { DestroyWindow(c[14]); }},
+    {"created over the others",
+     [](const std::vector<HWND>& c) {
+       MakeWindow({.parent = GetParent(c[0]), .rect = Rect::FromXYWH(100, 100, 30, 30)});
+     }},
+};
+
+class WindowIndexChangeTest : public WindowIndexTest,
+                              public ::testing::WithParamInterface<Change> {};
+
+TEST_P(WindowIndexChangeTest, FindsWhatAWalkOfEveryChildFinds) {
+  ExpectIndexAgreesWithWalk();
+  GetParam().apply(children_);
+  ExpectIndexAgreesWithWalk();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WindowIndexChangeTest, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) {
+                           std::string n;
+                           for (char ch : info.param.name) n += std::isalnum(ch) ? ch : '_';
+                           return n;
+                         });
+
+TEST_F(WindowIndexTest, ThePaintAfterAChangeShowsWhatAWholeRepaintShows) {
+  BringWindowToTop(children_[30]);
+  MoveWindow(children_[13], 300, 200, 60, 50, TRUE);
+  ShowWindow(children_[26], SW_HIDE);
+  DestroyWindow(children_[14]);
+  const auto screen = [this] {
+    const Screen& s = desktop().screen();
+    return std::vector<std::uint32_t>(s.Pixels(), s.Pixels() + s.StrideBytes() / 4 * 480);
+  };
+  desktop().Pump();
+  const std::vector<std::uint32_t> after_pump = screen();
+  desktop().compositor().Repaint(Region(Rect{0, 0, 640, 480}));
+  EXPECT_EQ(after_pump, screen());
+}
+
+// The index on its own: each window once, by key, whatever cells it spans.
+TEST(WindowIndexAlone, AnswersEachWindowOnceByKey) {
+  WindowIndex index;
+  index.Set(1, Rect{0, 0, 200, 200}, 30);                // several cells
+  index.Set(2, Rect{10, 10, 20, 20}, 10);                // one cell
+  index.Set(3, Rect{0, 0, 5000, 5000}, 20);              // the long list
+  index.Set(4, Rect{1 << 29, 0, (1 << 29) + 5, 5}, 40);  // far: always answered
+  index.Set(5, Rect{15, 15, 15, 40}, 50);                // empty: never met
+  EXPECT_EQ(index.Meeting(Rect{0, 0, 300, 300}), (std::vector<HWND>{2, 3, 1, 4}));
+  EXPECT_EQ(index.Meeting(Rect{150, 150, 160, 160}), (std::vector<HWND>{3, 1, 4}));
+  EXPECT_EQ(index.Containing({12, 12}), (std::vector<HWND>{4, 1, 3, 2}));
+  index.Set(2, Rect{300, 300, 310, 310}, 60);
+  EXPECT_EQ(index.Containing({12, 12}), (std::vector<HWND>{4, 1, 3}));
+  index.Remove(1);
+  index.Remove(99);  // not listed: nothing
+  EXPECT_EQ(index.Meeting(Rect{0, 0, 300, 300}), (std::vector<HWND>{3, 4}));
+  EXPECT_EQ(index.Size(), 4);
+}
+
+}  // namespace
+}  // namespace vitrelle::testing
