@@ -11,9 +11,10 @@
 
 namespace vitrelle::host {
 
+// No search of the list: a control joins one container once (Control::Site
+// refuses a sited control, and Unsite takes it out).
 void Container::AddChild(ControlRef child) {
   if (!child) return;
-  if (std::find(children_.begin(), children_.end(), child) != children_.end()) return;
   children_.push_back(std::move(child));
 }
 
