@@ -25,7 +25,14 @@ cmake --build "$build" -j"$jobs"
 
 symbolizer="$(command -v llvm-symbolizer || true)"
 export ASAN_SYMBOLIZER_PATH="$symbolizer"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1}"
+# intercept_tls_get_addr=0: this compiler's sanitizer runtime takes a
+# dynamic thread-local block (as `vitrelle register` makes when it loads
+# libvitrelle.so) for an old glibc's block with a header whenever the block
+# happens to start at one offset in its page, reads a bogus range from it,
+# and the leak check's tracer then dies of a segmentation fault at exit, at
+# random. Without the interception the leak check skips dynamic blocks; the
+# only one here is that library's, loaded for the length of one call.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export VITRELLE_STRESS_SCALE="${VITRELLE_STRESS_SCALE:-5}"
 cd "$build"

@@ -29,8 +29,7 @@ class Container {
   virtual MessageLoop& Loop() = 0;
 
   const std::vector<ControlRef>& Children() const { return children_; }
-  // Puts a child on top. Only Control::Site calls it, once for each siting
-  // of a control that is in no container, so the child is not in the list.
+  // Appends a child that is not in the list yet (Control::Site makes sure).
   void AddChild(ControlRef child);
   void RemoveChild(Control* child);
   // The topmost windowless child under a client pixel point, or null.

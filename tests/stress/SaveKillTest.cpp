@@ -130,7 +130,7 @@ bool AwaitSave(pid_t pid, const std::filesystem::path& target, int k) {
       last = temps.front();
       if (++seen == k) return true;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
 }
 
@@ -157,9 +157,16 @@ PlayRun Play(const ScratchDir& dir, const std::string& form, const std::string& 
   }
   PlayRun run;
   if (kill_at && (kill_at->in_save == 0 || AwaitSave(pid, target, kill_at->in_save))) {
+    // Killed at once, the file is read after the kill (the save cut off
+    // cannot have renamed its temporary file in between); else while the
+    // save goes on.
+    const bool at_once = kill_at->after.count() == 0;
+    if (at_once) kill(pid, SIGKILL);
     if (kill_at->in_save > 0) run.during_save = ReadFile(target.string());
-    std::this_thread::sleep_for(kill_at->after);
-    kill(pid, SIGKILL);  // a process that has ended already is not touched
+    if (!at_once) {
+      std::this_thread::sleep_for(kill_at->after);
+      kill(pid, SIGKILL);  // a process that has ended already is not touched
+    }
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -213,21 +220,13 @@ TEST(SaveKillTest, TheFileIsAlwaysAWholeSaveAndNoTemporaryFileOutlivesASave) {
   std::uniform_int_distribution<int> which_save(1, kSaves);
   const std::int64_t trials = Scaled(30, 4);
   int killed = 0, cut_mid_save = 0, done_before_kill = 0;
-  for (std::int64_t trial = 0; trial < trials; ++trial) {
+  auto run_killed_at = [&](const KillPoint& at, const std::string& name) {
     std::filesystem::remove(target);
     for (const std::string& t : TempFilesOf(target)) std::filesystem::remove(dir.Path(t));
     std::filesystem::copy_file(ref(0), target);
-    KillPoint at;
-    if (trial % 2 == 0) {
-      at.after = std::chrono::microseconds(moment(random));
-    } else {
-      at.in_save = which_save(random);
-      at.after = std::chrono::microseconds(in_save(random));
-    }
     const PlayRun run = Play(dir, form, script, target, at);
     const int reported = CountLines(run.trace, "Label1.Caption = ");
-    SCOPED_TRACE("trial " + std::to_string(trial) + ", killed " + std::to_string(at.after.count()) +
-                 " us after " +
+    SCOPED_TRACE(name + ", killed " + std::to_string(at.after.count()) + " us after " +
                  (at.in_save ? "save " + std::to_string(at.in_save) + " began" : "the start") +
                  ", " + std::to_string(reported) + " saves reported done; " + ReplayHint(seed));
     const std::string now = ReadFile(target.string());
@@ -244,7 +243,7 @@ TEST(SaveKillTest, TheFileIsAlwaysAWholeSaveAndNoTemporaryFileOutlivesASave) {
       EXPECT_EQ(reported, kSaves);
       EXPECT_TRUE(now == saved[kSaves]) << "a run that ended leaves the last save";
       EXPECT_TRUE(temps.empty()) << "a run that ended left " << temps.front();
-      continue;
+      return;
     }
     ++killed;
     ASSERT_LE(reported, kSaves);
@@ -254,9 +253,30 @@ TEST(SaveKillTest, TheFileIsAlwaysAWholeSaveAndNoTemporaryFileOutlivesASave) {
                                         << reported + 1 << " (" << now.size() << " bytes)";
     EXPECT_LE(temps.size(), 1u) << "more temporary files than the one save cut off";
     if (!temps.empty()) ++cut_mid_save;
+  };
+  for (std::int64_t trial = 0; trial < trials; ++trial) {
+    KillPoint at;
+    if (trial % 2 == 0) {
+      at.after = std::chrono::microseconds(moment(random));
+    } else {
+      at.in_save = which_save(random);
+      at.after = std::chrono::microseconds(in_save(random));
+    }
+    run_killed_at(at, "trial " + std::to_string(trial));
   }
-  std::cout << "[ kills    ] " << killed << " of " << trials << " runs killed, " << cut_mid_save
-            << " in the middle of a save; " << done_before_kill << " ended first\n";
+  // Writing the file is a short part of a save (most of it builds the text
+  // first), and a slow build, under the sanitizers say, may have let every
+  // kill above miss it. Then runs killed the moment a temporary file shows
+  // make sure at least one save was cut off inside its write.
+  int extra = 0;
+  while (cut_mid_save == 0 && extra < 20) {
+    ++extra;
+    run_killed_at(KillPoint{std::chrono::microseconds(0), 1 + extra % kSaves},
+                  "extra run " + std::to_string(extra));
+  }
+  std::cout << "[ kills    ] " << killed << " of " << trials + extra << " runs killed (" << extra
+            << " of them the moment a save began), " << cut_mid_save << " in the middle of a save; "
+            << done_before_kill << " ended first\n";
   // Runs that never cut into a save would test nothing.
   EXPECT_GT(cut_mid_save, 0);
 }
