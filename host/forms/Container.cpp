@@ -11,8 +11,6 @@
 
 namespace vitrelle::host {
 
-// No search of the list: a control joins one container once (Control::Site
-// refuses a sited control, and Unsite takes it out).
 void Container::AddChild(ControlRef child) {
   // Control::Site, the one caller, refuses a control that is sited already,
   // so the child cannot be in the list: no search, which keeps placing N
