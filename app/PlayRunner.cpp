@@ -152,6 +152,8 @@ void PlayRunner::Key(const KeyStroke& k) {
 host::Object& PlayRunner::Resolve(const ObjectName& name) {
   host::Form& form = session_.form();
   if (!name.index && host::NameEquals(name.name, form.Name())) return form;
+  if (host::Object* found = form.FindControl(name.name, name.index)) return *found;
+  // Not there: what the name does name tells the error.
   bool named = false, array = false;
   for (const host::ObjectRef& listed : form.Controls()) {
     host::Control* c = host::Form::ControlOf(listed.get());
@@ -189,13 +191,13 @@ void PlayRunner::Add(const AddCommand& a) {
         kErrInvalidClassString,
         fmt::format("Invalid class string. Looking for object with ProgID: {}", a.class_name));
   }
-  for (const host::ObjectRef& listed : form.Controls()) {
-    host::Control* c = host::Form::ControlOf(listed.get());
-    if (c && host::NameEquals(c->Name(), a.name) &&
-        (!a.index || !c->Index() || *c->Index() == *a.index)) {
-      host::Raise(kErrNameInUse,
-                  fmt::format("There is already a control with the name '{}'", a.name));
-    }
+  // Taken: by any control of that name, unless both are elements of one
+  // array with different indices.
+  const bool taken = a.index ? form.FindControl(a.name) || form.FindControl(a.name, a.index)
+                             : form.HasControlNamed(a.name);
+  if (taken) {
+    host::Raise(kErrNameInUse,
+                fmt::format("There is already a control with the name '{}'", a.name));
   }
   host::Container* container = nullptr;
   if (a.container) {

@@ -12,6 +12,14 @@
 //                     every control (Left, and Caption or a text box's Text)
 //                     against a scan of a vector of structs reading two fields
 //                     each (ratio = walk / scan)
+//   BM_HostBindName   on a form of 10,000 of the library's controls (check
+//                     boxes, option buttons, frames and sliders in turn),
+//                     10,000 reads by name through Object::Get (BackStyle on
+//                     every other control, Value on the rest) against the same
+//                     10,000 reads by dispatch identifier through
+//                     Object::GetById, the identifiers bound once with
+//                     GetIDsOfNames (ratio = by name / by identifier). Both
+//                     read what the form's code holds: each control's extender
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,16 +28,20 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/controls/IntrinsicControls.h"
 #include "host/files/ControlRegistry.h"
 #include "host/files/FormFile.h"
+#include "host/files/FormFileReader.h"
 #include "host/files/FormFileWriter.h"
 #include "host/forms/Application.h"
 #include "host/forms/Form.h"
 #include "platform/Desktop.h"
+#include "typelib/LibraryClasses.h"
 
 namespace vitrelle::host {
 namespace {
@@ -155,6 +167,15 @@ void BM_HostFormFile(benchmark::State& state) {
 }
 BENCHMARK(BM_HostFormFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Two sides timed over every iteration: each per control, and their ratio.
+void PerControlCounters(benchmark::State& state, const char* measured, double measured_ns,
+                        const char* floor, double floor_ns) {
+  const double n = static_cast<double>(state.iterations()) * kControls;
+  state.counters[measured] = measured_ns / n;
+  state.counters[floor] = floor_ns / n;
+  state.counters["ratio"] = measured_ns / floor_ns;
+}
+
 // What the floor reads: a control's two fields in a plain struct.
 struct PlainControl {
   int left;
@@ -195,12 +216,72 @@ void BM_HostWalk(benchmark::State& state) {
     walk_ns += Ns(t1 - t0);
     scan_ns += Ns(t2 - t1);
   }
-  const double n = static_cast<double>(state.iterations()) * kControls;
-  state.counters["walk_ns"] = walk_ns / n;
-  state.counters["scan_ns"] = scan_ns / n;
-  state.counters["ratio"] = walk_ns / scan_ns;
+  PerControlCounters(state, "walk_ns", walk_ns, "scan_ns", scan_ns);
 }
 BENCHMARK(BM_HostWalk);
+
+// A form of the library's classes in turn, each placed new (no saved
+// properties), in design mode.
+Json LibraryFormJson() {
+  constexpr const char* kClasses[] = {"Vitrelle.CleraCheck", "Vitrelle.CleraRadio",
+                                      "Vitrelle.CleraFrame", "Vitrelle.CleraSlider"};
+  Json controls = Json::array();
+  for (int i = 0; i < kControls; ++i) {
+    controls.push_back({{"Class", kClasses[i % 4]},
+                        {"Name", "Control" + std::to_string(i + 1)},
+                        {"Left", 120 + (i % kColumns) * 1320},
+                        {"Top", 120 + (i / kColumns) * 360},
+                        {"Width", 1200},
+                        {"Height", 315}});
+  }
+  Json form = {{"Name", "Form1"},
+               {"ClientWidth", 120 + kColumns * 1320},
+               {"ClientHeight", 120 + (kControls / kColumns) * 360},
+               {"Controls", std::move(controls)}};
+  return {{"format", "vitrelle-form"}, {"version", 1}, {"form", std::move(form)}};
+}
+
+void BM_HostBindName(benchmark::State& state) {
+  platform::Desktop desktop;
+  Application app(desktop, Application::Mode::kDesign);
+  const ControlRegistry registry = typelib::MakeControlRegistry();
+  Form& form = FormFile::LoadDocument(
+      app, registry, FormFileReader::Parse(LibraryFormJson().dump(), "library.vform"),
+      "library.vform");
+  struct Read {
+    Object* object;
+    const char* name;
+    DispId id;
+  };
+  std::vector<Read> reads;
+  for (const ObjectRef& o : form.Controls()) {
+    const char* name = reads.size() % 2 == 0 ? "BackStyle" : "Value";
+    const std::string_view names[] = {name};
+    DispId id = DISPID_UNKNOWN;
+    if (o->GetIDsOfNames(names, std::span<DispId>(&id, 1)) != platform::S_OK) {
+      state.SkipWithError("a control did not bind its member's name");
+      return;
+    }
+    reads.push_back({o.get(), name, id});
+  }
+  if (static_cast<int>(reads.size()) != kControls) {
+    state.SkipWithError("the form did not load every control");
+    return;
+  }
+  double name_ns = 0, id_ns = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (const Read& r : reads) benchmark::DoNotOptimize(r.object->Get(r.name));
+    const auto t1 = Clock::now();
+    for (const Read& r : reads) benchmark::DoNotOptimize(r.object->GetById(r.id));
+    const auto t2 = Clock::now();
+    name_ns += Ns(t1 - t0);
+    id_ns += Ns(t2 - t1);
+  }
+  PerControlCounters(state, "name_ns", name_ns, "id_ns", id_ns);
+  form.Unload();
+}
+BENCHMARK(BM_HostBindName);
 
 }  // namespace
 }  // namespace vitrelle::host

@@ -6,40 +6,62 @@
 #include "host/files/AtomicFile.h"
 #include "host/files/FormFileError.h"
 #include "host/files/ValueCodec.h"
+#include "host/runtime/MessageText.h"
 
 namespace vitrelle::host {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The paths below are made only where writing can fail: text that is not
+// UTF-8, a number that is not finite, an object. Whole numbers, Booleans and
+// UTF-8 text are written as they are.
+const std::string& Text(const std::string& text, const std::string& path, const char* key) {
+  if (IsValidUtf8(text)) return text;
+  return ValueCodec::SavedText(text, path + key);
+}
+
+Json Value(const Variant& value, const std::string& path, const std::string& key) {
+  const VarType type = value.Type();
+  const bool cannot_fail = type == VarType::kEmpty || type == VarType::kBoolean ||
+                           type == VarType::kInteger || type == VarType::kLong;
+  return ValueCodec::ToJson(value, cannot_fail ? std::string() : path + ".Properties." + key);
+}
+
 Json ControlJson(const ControlEntry& c);
 
 Json ControlsJson(const std::vector<ControlEntry>& controls) {
   Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(controls.size());
   for (const ControlEntry& c : controls) out.push_back(ControlJson(c));
   return out;
 }
 
+// The entry's keys are each written once, in this order: they go in without
+// a search of the members written before.
 Json ControlJson(const ControlEntry& c) {
   Json j = Json::object();
-  j["Class"] = ValueCodec::SavedText(c.class_name, c.path + ".Class");
-  j["Name"] = ValueCodec::SavedText(c.name, c.path + ".Name");
-  if (c.index) j["Index"] = *c.index;
-  if (c.left) j["Left"] = *c.left;
-  if (c.top) j["Top"] = *c.top;
-  if (c.width) j["Width"] = *c.width;
-  if (c.height) j["Height"] = *c.height;
-  if (c.tab_index) j["TabIndex"] = *c.tab_index;
-  j["TabStop"] = c.tab_stop;
-  j["Visible"] = c.visible;
+  auto& members = j.get_ref<Json::object_t&>();
+  members.reserve(13);
+  const auto put = [&members](const char* key, Json value) {
+    members.emplace_back(key, std::move(value));
+  };
+  put("Class", Text(c.class_name, c.path, ".Class"));
+  put("Name", Text(c.name, c.path, ".Name"));
+  if (c.index) put("Index", *c.index);
+  if (c.left) put("Left", *c.left);
+  if (c.top) put("Top", *c.top);
+  if (c.width) put("Width", *c.width);
+  if (c.height) put("Height", *c.height);
+  if (c.tab_index) put("TabIndex", *c.tab_index);
+  put("TabStop", c.tab_stop);
+  put("Visible", c.visible);
   Json bag = Json::object();
   if (c.properties) {
-    for (const auto& [key, value] : c.properties->entries()) {
-      bag[key] = ValueCodec::ToJson(value, c.path + ".Properties." + key);
-    }
+    for (const auto& [key, value] : c.properties->entries()) bag[key] = Value(value, c.path, key);
   }
-  j["Properties"] = std::move(bag);
-  if (!c.controls.empty()) j["Controls"] = ControlsJson(c.controls);
+  put("Properties", std::move(bag));
+  if (!c.controls.empty()) put("Controls", ControlsJson(c.controls));
   return j;
 }
 
@@ -66,7 +88,9 @@ std::string FormFileWriter::Format(const FormDocument& doc, const std::string& f
     root["format"] = FormDocument::kFormat;
     root["version"] = FormDocument::kVersion;
     root["form"] = FormJson(doc.form);
-    return root.dump(2) + "\n";
+    std::string text = root.dump(2);
+    text += '\n';
+    return text;
   } catch (const JsonPathError& e) {
     throw FormFileError(file_name, e.path, e.what);
   } catch (const Json::exception&) {

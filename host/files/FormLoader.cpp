@@ -99,7 +99,14 @@ void FormLoader::LoadControl(Form& form, Container* container, const ControlEntr
                         fmt::format("the class \"{}\" made no control", entry.class_name));
   }
   int order = load_order_++;
-  std::string at = entry.path;
+  // Where a failure is reported: the entry, one of its keys, or the property
+  // being set (the path is made only for a failure).
+  const char* key = nullptr;
+  const std::string* property = nullptr;
+  const auto at = [&] {
+    if (property) return JoinPath(JoinPath(entry.path, "Properties"), *property);
+    return key ? JoinPath(entry.path, key) : entry.path;
+  };
   try {
     control->SetName(entry.name);
     control->SetIndex(entry.index);
@@ -120,24 +127,24 @@ void FormLoader::LoadControl(Form& form, Container* container, const ControlEntr
     } else if (user_control) {
       user_control->InitProperties();
     } else if (entry.properties) {
-      for (const auto& [key, value] : entry.properties->entries()) {
-        at = JoinPath(JoinPath(entry.path, "Properties"), key);
-        listed.Set(key, value);
+      for (const auto& [name, value] : entry.properties->entries()) {
+        property = &name;
+        listed.Set(name, value);
       }
+      property = nullptr;
     } else {
       control->InitNew();
     }
-    at = entry.path;
     place();
-    at = JoinPath(entry.path, "TabIndex");
+    key = "TabIndex";
     control->SetTabIndex(entry.tab_index.value_or(order));
-    at = entry.path;
+    key = nullptr;
     control->SetTabStop(entry.tab_stop);
     control->SetVisible(entry.visible);
   } catch (const HostError& e) {
-    throw FormFileError(file_name_, at, HostErrorText(e));
+    throw FormFileError(file_name_, at(), HostErrorText(e));
   } catch (const std::exception& e) {
-    throw FormFileError(file_name_, at, e.what());
+    throw FormFileError(file_name_, at(), e.what());
   }
   if (entry.controls.empty()) return;
   auto* inner = dynamic_cast<Container*>(control.get());

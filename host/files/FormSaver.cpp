@@ -120,21 +120,41 @@ ControlEntry FormSaver::Entry(Form& form, Control& control, const std::string& p
   return e;
 }
 
+FormSaver::ClassDefaults& FormSaver::DefaultsOf(Control& control,
+                                                const std::string& class_name) const {
+  auto [it, fresh] = defaults_.try_emplace({class_name, &control.Members()});
+  ClassDefaults& d = it->second;
+  if (fresh) {
+    for (const Member* m : control.Members().AllMembers())
+      if (Saved(*m)) d.saved.push_back(m);
+    d.values.resize(d.saved.size());
+    d.fresh = registry_.Create(class_name);
+  }
+  return d;
+}
+
+// A new control's values stay what they were when it was made (nothing
+// sites or changes it), so each class's are read once.
 PropertyBag FormSaver::IntrinsicBag(Control& control, const std::string& class_name,
                                     const std::string& path) const {
-  ControlRef fresh = registry_.Create(class_name);
+  ClassDefaults& defaults = DefaultsOf(control, class_name);
   PropertyBag bag;
-  for (const Member* m : control.Members().AllMembers()) {
-    if (!Saved(*m)) continue;
+  for (std::size_t i = 0; i < defaults.saved.size(); ++i) {
+    const Member* m = defaults.saved[i];
     Variant value = control.Get(m->name);
     if (!Persistable(value)) continue;
-    bool differs = true;
-    try {
-      differs = !EqualsDefault(value, fresh->Get(m->name));
-    } catch (const HostError&) {
-      // A new control that cannot tell its default (it is not sited): keep the value.
+    std::optional<std::optional<Variant>>& known = defaults.values[i];
+    if (!known) {
+      try {
+        known.emplace(defaults.fresh->Get(m->name));
+      } catch (const HostError&) {
+        // A new control that cannot tell its default (it is not sited): keep the value.
+        known.emplace(std::nullopt);
+      }
     }
-    if (differs) bag.Put(m->name, value);
+    const bool differs = !*known || !EqualsDefault(value, **known);
+    // The member names are distinct: each goes in without a search of the bag.
+    if (differs) bag.Append(m->name, value);
   }
   return bag;
 }

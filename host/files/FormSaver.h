@@ -11,9 +11,15 @@
 // other than fonts and pictures.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/files/FormDocument.h"
+#include "host/forms/Control.h"
+#include "host/runtime/MemberTable.h"
 
 namespace vitrelle::host {
 
@@ -35,8 +41,19 @@ class FormSaver {
   PropertyBag IntrinsicBag(Control& control, const std::string& class_name,
                            const std::string& path) const;
 
+  // What an intrinsic class saves, found once for each class of one capture:
+  // the members it saves, and, read when first needed, what a new control
+  // of the class holds in each (none when the new control cannot tell).
+  struct ClassDefaults {
+    std::vector<const Member*> saved;
+    ControlRef fresh;
+    std::vector<std::optional<std::optional<Variant>>> values;  // by place in saved
+  };
+  ClassDefaults& DefaultsOf(Control& control, const std::string& class_name) const;
+
   const ControlRegistry& registry_;
   std::string file_name_;
+  mutable std::map<std::pair<std::string, const MemberTable*>, ClassDefaults> defaults_;
 };
 
 }  // namespace vitrelle::host

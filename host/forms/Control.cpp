@@ -5,6 +5,8 @@
 // the focus on.
 #include "host/forms/Control.h"
 
+#include <utility>
+
 #include "host/forms/Application.h"
 #include "host/forms/Container.h"
 #include "host/forms/Focus.h"
@@ -28,6 +30,16 @@ Control::~Control() {
 }
 
 Form* Control::FormOf() const { return container_ ? container_->FormOf() : nullptr; }
+
+void Control::SetName(std::string name) {
+  const std::string old = std::exchange(name_, std::move(name));
+  if (Form* form = FormOf()) form->ControlRenamed(*this, old, index_);
+}
+
+void Control::SetIndex(std::optional<int> index) {
+  const std::optional<int> old = std::exchange(index_, index);
+  if (Form* form = FormOf()) form->ControlRenamed(*this, name_, old);
+}
 
 platform::Rect Control::PixelRect() const {
   if (!container_) return {};

@@ -55,10 +55,12 @@ struct KeyEvent {
 class Control : public Object {
  public:
   // Identity in the container.
+  // A listed control that changes its name or index is found by the new
+  // one at once (the form keeps its controls by name and index).
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   std::optional<int> Index() const { return index_; }
-  void SetIndex(std::optional<int> index) { index_ = index; }
+  void SetIndex(std::optional<int> index);
   Container* ContainerOf() const { return container_; }
   Form* FormOf() const;
 

@@ -235,9 +235,11 @@ Object& Form::AddControl(ControlRef control, Container* in) {
   objects_.push_back(object);
   listed_.emplace(control.get(), controls_.size() - 1);
   TabOrder::Changed();
+  names_.Add(*control);
   try {
     control->Site(target);
   } catch (const HostError&) {
+    names_.Remove(*control);
     listed_.erase(control.get());
     TabOrder::Changed();
     controls_.pop_back();
@@ -257,6 +259,7 @@ void Form::RemoveControl(Control& control) {
   const auto unlist = [&](auto going) {
     for (size_t i = controls_.size(); i-- > 0;) {
       if (!going(*controls_[i])) continue;
+      names_.Remove(*controls_[i]);
       controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(i));
       objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -275,11 +278,13 @@ void Form::ReindexListed() {
 }
 
 Object* Form::FindControl(std::string_view name, std::optional<int> index) const {
-  for (size_t i = 0; i < controls_.size(); ++i) {
-    const Control& c = *controls_[i];
-    if (NameEquals(c.Name(), name) && c.Index() == index) return objects_[i].get();
-  }
-  return nullptr;
+  Control* c = names_.Find(name, index);
+  return c ? objects_[listed_.at(c)].get() : nullptr;
+}
+
+void Form::ControlRenamed(Control& control, std::string_view old_name,
+                          std::optional<int> old_index) {
+  if (IsFormControl(control)) names_.Rename(control, old_name, old_index);
 }
 
 Control* Form::ControlOf(Object* object) {
@@ -387,6 +392,7 @@ void Form::UnloadControls() {
   objects_.clear();
   listed_.clear();
   TabOrder::Changed();
+  names_.Clear();
 }
 
 Object* Form::ActiveControl() const {

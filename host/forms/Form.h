@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "host/forms/Container.h"
+#include "host/forms/ControlNames.h"
 #include "host/runtime/Object.h"
 #include "platform/Types.h"
 
@@ -81,8 +82,12 @@ class Form : public Object, public Container {
   // Unsites a listed control (and the controls inside it) and unlists it.
   void RemoveControl(Control& control);
   const std::vector<ObjectRef>& Controls() const { return objects_; }
-  // The listed object with that name (case-insensitive) and index, or null.
+  // The listed object with that name (case-insensitive) and index, or null:
+  // the first listed one when a program lists two alike. A hashed lookup.
   Object* FindControl(std::string_view name, std::optional<int> index = std::nullopt) const;
+  // Whether a listed control has that name (case-insensitive), with or
+  // without an index.
+  bool HasControlNamed(std::string_view name) const { return names_.Has(name); }
   // The control behind a listed object (the extender's control), or null.
   static Control* ControlOf(Object* object);
   // Whether the control is listed (placed on the form, not a constituent).
@@ -135,6 +140,9 @@ class Form : public Object, public Container {
   // A control was hidden, disabled or is going: the focus moves on.
   void ControlStateChanged(Control& control);
   void ControlUnsiting(Control& control);
+  // A control changed its name or index (from the old ones given): a listed
+  // one is found by its new name and index.
+  void ControlRenamed(Control& control, std::string_view old_name, std::optional<int> old_index);
 
  protected:
   ~Form() override;
@@ -159,6 +167,8 @@ class Form : public Object, public Container {
   // Where each listed control stands in controls_: the focus walk and the
   // painting ask "is this a form control?" for every child.
   std::unordered_map<const Control*, std::size_t> listed_;
+  // The listed controls by name and index, for FindControl.
+  ControlNames names_{[this](const Control& c) { return listed_.at(&c); }};
   platform::HWND hwnd_ = 0;
   bool loaded_ = false;
   bool visible_ = false;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,26 @@ struct EventMember {
   std::vector<Param> params;
 };
 
+// Case-insensitive ASCII comparison used for every name lookup of the host:
+// 'A' to 'Z' equal 'a' to 'z'; every other byte only itself.
+bool NameEquals(std::string_view a, std::string_view b);
+
+// A hash of a name that agrees with NameEquals (names that compare equal hash
+// alike), and the comparison itself, for hashed containers keyed by a name
+// looked up without regard to case. Both take any string-like key, so a
+// lookup by a string_view makes no copy.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const;
+};
+struct NameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return NameEquals(a, b); }
+};
+// What a name's hashed lookup maps to.
+template <typename T>
+using NameMap = std::unordered_map<std::string, T, NameHash, NameEqual>;
+
 class MemberTable {
  public:
   MemberTable(std::string class_name, platform::IID default_interface = {});
@@ -136,7 +157,9 @@ class MemberTable {
   // Own members, then the inherited ones not shadowed by an own member of the
   // same name.
   std::vector<const Member*> AllMembers() const;
-  // Lookups search own members first, then the inherited table.
+  // Lookups search own members first, then the inherited table; each table
+  // answers from a hash of its names (case-folded) and of its identifiers, so
+  // a lookup costs the same whatever the size of the table.
   const Member* Find(std::string_view name) const;  // case-insensitive
   const Member* FindById(DispId id) const;
   const EventMember* FindEvent(std::string_view name) const;
@@ -148,10 +171,13 @@ class MemberTable {
   std::vector<platform::IID> also_;
   std::vector<Member> members_;
   std::vector<EventMember> events_;
+  // Where each own member and event stands in members_ / events_, by name
+  // and by identifier (positions, not pointers: a table is copied and moved
+  // while it is built).
+  NameMap<std::size_t> member_names_;
+  std::unordered_map<DispId, std::size_t> member_ids_;
+  NameMap<std::size_t> event_names_;
   const MemberTable* base_ = nullptr;
 };
-
-// Case-insensitive ASCII comparison used for every name lookup of the host.
-bool NameEquals(std::string_view a, std::string_view b);
 
 }  // namespace vitrelle::host

@@ -3,7 +3,10 @@
 // unloading, the Controls list, and design mode.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/controls/Frame.h"
@@ -201,6 +204,114 @@ TEST(FormControlsTest, ControlsListsEveryControlInLoadOrder) {
   EXPECT_EQ(Form::ControlOf(form.Controls()[1].get()), &nested);
   // Tab indexes follow the load order.
   EXPECT_EQ(plain.TabIndex(), 2);
+}
+
+// The form finds its controls by a hashed name and index. After each change
+// to the listed controls (added, removed, renamed, re-indexed, two listed
+// alike) every lookup answers what a walk of Controls in order would: the
+// first listed control with that name, in any case, and that index.
+TEST(FormControlsTest, FindControlFollowsEveryChangeOfNamesAndIndices) {
+  HostFixture host;
+  Form& form = host.form();
+  auto place = [&](const char* name, std::optional<int> index) -> Probe& {
+    auto p = Probe::Make(name, 0, 0, 0, 0);
+    p->SetIndex(index);
+    return Place(form, p, 0, 0, 300, 300);
+  };
+  Probe& check = place("Check1", std::nullopt);
+  Probe& opt0 = place("Opt", 0);
+  Probe& opt1 = place("Opt", 1);
+  Probe& early = place("Early", std::nullopt);
+  Probe& late = place("Late", std::nullopt);
+  ProbeUserControlOptions options;
+  options.constituents = {{"Inner1", 0, 0, 300, 300, 0, {}}};
+  auto& user = Place(form, ProbeUserControl::Make("User1", host.log(), options), 0, 0, 900, 900);
+  ASSERT_EQ(user.Children().size(), 1u);
+  Control& inner = *user.Children()[0];
+
+  struct Lookup {
+    const char* name;
+    std::optional<int> index;
+    Object* want;  // null: not found
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<Lookup> lookups;
+    std::vector<std::pair<const char*, bool>> named;  // HasControlNamed
+  };
+  const std::vector<Step> steps = {
+      {"placed",
+       [] {},
+       {{"check1", std::nullopt, &check},
+        {"CHECK1", std::nullopt, &check},
+        {"Check1", 0, nullptr},
+        {"opt", 0, &opt0},
+        {"OPT", 1, &opt1},
+        {"Opt", 2, nullptr},
+        {"Opt", std::nullopt, nullptr},  // an array is found by element only
+        {"user1", std::nullopt, user.Extender().get()},
+        {"Inner1", std::nullopt, nullptr},  // constituents are not listed
+        {"Check", std::nullopt, nullptr}},
+       {{"opt", true}, {"CHECK1", true}, {"Inner1", false}, {"Nope", false}}},
+      {"renamed",
+       [&] { check.SetName("Tick"); },
+       {{"Check1", std::nullopt, nullptr}, {"tick", std::nullopt, &check}},
+       {{"Check1", false}, {"TICK", true}}},
+      {"renamed in case only",
+       [&] { check.SetName("TICK"); },
+       {{"tick", std::nullopt, &check}, {"Tick", std::nullopt, &check}},
+       {}},
+      {"re-indexed",
+       [&] { opt1.SetIndex(5); },
+       {{"Opt", 1, nullptr}, {"opt", 5, &opt1}, {"opt", 0, &opt0}},
+       {}},
+      {"taken out of the array",
+       [&] { opt0.SetIndex(std::nullopt); },
+       {{"Opt", 0, nullptr}, {"Opt", std::nullopt, &opt0}, {"Opt", 5, &opt1}},
+       {}},
+      {"one element removed",
+       [&] { form.RemoveControl(opt1); },
+       {{"opt", 5, nullptr}, {"opt", std::nullopt, &opt0}},
+       {{"Opt", true}}},
+      {"the last of the name removed",
+       [&] { form.RemoveControl(opt0); },
+       {{"opt", std::nullopt, nullptr}},
+       {{"Opt", false}}},
+      // Two listed alike: the first listed answers, whichever was renamed last.
+      {"the later one renamed to a name",
+       [&] { late.SetName("Same"); },
+       {{"same", std::nullopt, &late}},
+       {}},
+      {"the earlier one renamed to it too",
+       [&] { early.SetName("Same"); },
+       {{"SAME", std::nullopt, &early}, {"Early", std::nullopt, nullptr}},
+       {}},
+      {"the earlier one away and back",
+       [&] {
+         early.SetName("Away");
+         early.SetName("same");
+       },
+       {{"Same", std::nullopt, &early}, {"away", std::nullopt, nullptr}},
+       {}},
+      {"the earlier one removed",
+       [&] { form.RemoveControl(early); },
+       {{"Same", std::nullopt, &late}},
+       {}},
+      {"a constituent renamed",
+       [&] { inner.SetName("Inner2"); },
+       {{"Inner2", std::nullopt, nullptr}, {"user1", std::nullopt, user.Extender().get()}},
+       {{"Inner2", false}}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (const Lookup& l : step.lookups) {
+      EXPECT_EQ(form.FindControl(l.name, l.index), l.want)
+          << step.what << ": " << l.name << "(" << l.index.value_or(-1) << ")";
+    }
+    for (const auto& [name, has] : step.named)
+      EXPECT_EQ(form.HasControlNamed(name), has) << step.what << ": " << name;
+  }
 }
 
 // Only a control that says it holds controls takes them; a refused control

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -133,6 +134,70 @@ TEST_F(MemberTableTest, RejectsDuplicateDeclarations) {
   // A name of the base table may be declared again in the derived one.
   EXPECT_NO_THROW(table_.Add(Row("Tag", PropertyDispId(41))));
   EXPECT_EQ(table_.Find("tag")->dispid, PropertyDispId(41));
+}
+
+// The hashed lookup folds names as NameEquals does: ASCII letters only, so
+// bytes that differ from a letter by its case bit, and letters beyond ASCII,
+// stay apart.
+TEST(MemberTableLookupTest, FoldsOnlyWhatNameEqualsFolds) {
+  MemberTable t("Folding");
+  t.Add(Row("x@", PropertyDispId(1)))
+      .Add(Row("a[", PropertyDispId(2)))
+      .Add(Row("Na\xC3\xAFve", PropertyDispId(3)))  // "Naïve" in UTF-8
+      .Add(Row("Item_1", PropertyDispId(4)));
+  struct Case {
+    const char* name;
+    DispId want;  // DISPID_UNKNOWN: not found
+  };
+  const Case cases[] = {
+      {"X@", PropertyDispId(1)},
+      {"x`", DISPID_UNKNOWN},
+      {"X`", DISPID_UNKNOWN},
+      {"A[", PropertyDispId(2)},
+      {"a{", DISPID_UNKNOWN},
+      {"NA\xC3\xAFVE", PropertyDispId(3)},
+      {"na\xC3\x8Fve", DISPID_UNKNOWN},  // "naÏve": Ï is not ï to an ASCII fold
+      {"ITEM_1", PropertyDispId(4)},
+      {"item\x7F"
+       "1",
+       DISPID_UNKNOWN},
+  };
+  for (const Case& c : cases) {
+    const Member* m = t.Find(c.name);
+    EXPECT_EQ(m ? m->dispid : DISPID_UNKNOWN, c.want) << c.name;
+    // Names that compare equal hash alike.
+    if (m) {
+      EXPECT_EQ(NameHash{}(c.name), NameHash{}(m->name)) << c.name;
+    }
+  }
+}
+
+// Many rows, each found by each spelling, by identifier and as an event;
+// a table copied (as a class copies a base table's rows into its own) answers
+// with its own rows.
+TEST(MemberTableLookupTest, EveryRowIsFoundInALargeTableAndInItsCopy) {
+  MemberTable t("Large");
+  constexpr int kRows = 500;
+  for (int i = 0; i < kRows; ++i) {
+    t.Add(Row("Member" + std::to_string(i), PropertyDispId(static_cast<std::uint16_t>(i))));
+    t.AddEvent(EventMember{"Event" + std::to_string(i), static_cast<DispId>(i + 1), {}});
+  }
+  const MemberTable copy = t;
+  for (const MemberTable* table : {static_cast<const MemberTable*>(&t), &copy}) {
+    for (int i = 0; i < kRows; ++i) {
+      const std::string n = std::to_string(i);
+      const Member* lower = table->Find("member" + n);
+      ASSERT_NE(lower, nullptr) << n;
+      EXPECT_EQ(lower, table->Find("MEMBER" + n));
+      EXPECT_EQ(lower, table->FindById(PropertyDispId(static_cast<std::uint16_t>(i))));
+      EXPECT_EQ(lower, &table->members()[static_cast<std::size_t>(i)]) << "a row of this table";
+      const EventMember* e = table->FindEvent("EVENT" + n);
+      ASSERT_NE(e, nullptr) << n;
+      EXPECT_EQ(e, &table->events()[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(table->Find("Member" + std::to_string(kRows)), nullptr);
+    EXPECT_EQ(table->FindById(PropertyDispId(kRows)), nullptr);
+  }
 }
 
 TEST(NameEqualsTest, IgnoresAsciiCaseOnly) {
