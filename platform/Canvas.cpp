@@ -12,6 +12,9 @@ namespace vitrelle::platform {
 bool Canvas::Open(HDC hdc) {
   GdiObjects& gdi = desktop_.gdi();
   if (!gdi.Resolve(hdc, &surface_)) return false;
+  if (!surface_.is_screen) {
+    if (BitmapObject* bmp = gdi.FindBitmap(gdi.FindDc(hdc)->bitmap)) ++bmp->writes;
+  }
   clip_ = gdi.WriteClip(hdc, surface_);
   return true;
 }

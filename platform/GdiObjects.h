@@ -41,6 +41,10 @@ struct BitmapObject {
   int bits_per_pixel = 32;
   HDC selected_into = 0;  // the one memory DC holding it, 0 when free
   bool stock = false;
+  // Counts the drawing calls opened on a DC holding the bitmap (see
+  // Canvas::Open): whatever keeps something made from the pixels compares it
+  // to know whether they may have changed since.
+  std::uint64_t writes = 0;
 };
 
 struct PaletteObject {

@@ -17,6 +17,7 @@ namespace vitrelle::platform {
 
 class Desktop;
 class PaletteMatcher;
+struct BitmapObject;
 
 class Picture : public RefCounted {
  public:
@@ -61,6 +62,11 @@ class Picture : public RefCounted {
   HPALETTE palette_;
   bool owns_;
   mutable std::unique_ptr<PaletteMatcher> matcher_;  // made on first render
+  // For a bitmap with alpha and no palette: what Render composites, kept
+  // until the bitmap is next drawn on.
+  struct Prepared;
+  mutable std::unique_ptr<Prepared> prepared_;
+  const Prepared* Prepare(const BitmapObject& bitmap) const;
 };
 
 using PictureRef = Ref<Picture>;
