@@ -13,9 +13,14 @@
 // non-client frame, then its client area through its painter. Windows whose
 // visible area misses the region are skipped with their subtrees, so the cost
 // follows the damaged area, not the screen or the number of pixels behind it.
+// What an opaque window (see WindowDesc::opaque) covers is not painted
+// beneath it: neither the background (under a top-level window) nor its
+// parent draws there. Should a painter change the geometry while the paint runs, what was
+// left out that way is damaged again for the next pump.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Region.h"
 #include "platform/Types.h"
@@ -55,11 +60,18 @@ class Compositor {
   void PaintBackground(const Region& area);
   void PaintTree(HWND hwnd, const Region& area, const Region& ancestor_clip);
   void PaintClient(const Window& w, const Region& clip);
+  // Takes out of *paint what the opaque windows of the list (siblings whose
+  // rectangles are relative to client_origin) cover within `within`: their
+  // own paint writes every pixel there, so nothing beneath them is painted.
+  void SkipCovered(const std::vector<HWND>& windows, Point client_origin, const Region& within,
+                   Region* paint);
 
   Desktop& desktop_;
   Region damage_;
   Region presented_damage_;  // repainted since the last TakePresentedDamage
   bool painting_ = false;
+  std::uint64_t paint_generation_ = 0;  // the window geometry's, as a paint began
+  Region skipped_;                      // left unpainted beneath opaque windows in this paint
 };
 
 }  // namespace vitrelle::platform

@@ -73,6 +73,12 @@ struct DcObject {
   Point viewport;
   std::optional<Region> user_clip;   // SelectClipRgn / IntersectClipRect
   std::optional<Region> paint_clip;  // set by the compositor on its paint DCs
+  // The window geometry the compositor's paint DC was made at, and what it
+  // gave: while the window system's generation is still paint_generation,
+  // paint_clip lies inside the window's visible client area and the client
+  // area's top-left is at paint_origin, so neither needs working out again.
+  std::uint64_t paint_generation = 0;
+  Point paint_origin;
 };
 
 // What a DC draws on at the moment of use: a window DC follows its window.
@@ -132,6 +138,7 @@ class GdiObjects {
 
  private:
   HANDLE32 NextHandle(HandleKind kind);
+  bool PaintGeometryHolds(const DcObject& dc) const;
 
   Desktop& desktop_;
   Screen& screen_;

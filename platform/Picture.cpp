@@ -141,6 +141,17 @@ std::vector<std::uint32_t> Picture::Pixels() const {
   return out;
 }
 
+bool Picture::Covers(int x, int y, const Rect& rect) const {
+  const BitmapObject* b = desktop_->gdi().FindBitmap(bitmap_);
+  if (!b || rect.IsEmpty()) return false;
+  const Rect drawn = Rect::FromXYWH(x, y, b->width, b->height);
+  if (drawn.Intersect(rect) != rect) return false;
+  if (pixman_image_get_format(b->image.get()) != PIXMAN_a8r8g8b8) return true;
+  if (palette_) return false;
+  const Prepared* prepared = Prepare(*b);
+  return prepared && prepared->opaque;
+}
+
 // Bitmaps keep straight (not premultiplied) alpha. An opaque bitmap without a
 // palette is copied as it is; otherwise the part that the DC's clip lets
 // through is mapped to the palette, premultiplied and blended.

@@ -50,6 +50,10 @@ class Picture : public RefCounted {
 
   // Draws at (x, y) on the DC at the picture's own size.
   bool Render(HDC hdc, int x, int y) const;
+  // Whether Render at (x, y) writes every pixel of the rectangle (same
+  // coordinates) with an opaque pixel, whatever was there before: what
+  // is drawn under it there first cannot show.
+  bool Covers(int x, int y, const Rect& rect) const;
 
   Desktop& desktop() const { return *desktop_; }
 

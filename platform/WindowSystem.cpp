@@ -48,9 +48,11 @@ HWND WindowSystem::Create(const WindowDesc& desc) {
   w->enabled = desc.enabled;
   w->title = desc.title;
   w->painter = desc.painter;
+  w->opaque = desc.opaque;
   const HWND h = w->handle;
   windows_.emplace(h, std::move(w));
   (parent ? parent->children : top_level_).push_back(h);
+  ++generation_;
   Damage(VisibleRegion(h));
   return h;
 }
@@ -62,6 +64,7 @@ bool WindowSystem::Destroy(HWND hwnd) {
   std::vector<HWND>& siblings = SiblingsOf(*w);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   DestroyTree(hwnd);
+  ++generation_;
   return true;
 }
 
@@ -101,6 +104,7 @@ bool WindowSystem::SetVisible(HWND hwnd, bool visible, bool* was_visible) {
   if (w->visible == visible) return true;
   Region area = VisibleRegion(hwnd);
   w->visible = visible;
+  ++generation_;
   area.Union(VisibleRegion(hwnd));
   Damage(area);
   return true;
@@ -123,6 +127,7 @@ bool WindowSystem::Move(HWND hwnd, const Rect& rect) {
   if (r == w->rect) return true;
   Region area = VisibleRegion(hwnd);
   w->rect = r;
+  ++generation_;
   area.Union(VisibleRegion(hwnd));
   Damage(area);
   return true;
@@ -147,6 +152,7 @@ bool WindowSystem::SetPainter(HWND hwnd, Painter painter) {
   Window* w = Find(hwnd);
   if (!w) return false;
   w->painter = std::move(painter);
+  w->opaque = false;
   Damage(VisibleClientRegion(hwnd));
   return true;
 }
@@ -158,6 +164,7 @@ bool WindowSystem::BringToTop(HWND hwnd) {
   if (siblings.back() == hwnd) return true;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   siblings.push_back(hwnd);
+  ++generation_;
   Damage(VisibleRegion(hwnd));
   return true;
 }
@@ -174,6 +181,7 @@ bool WindowSystem::SetRegion(HWND hwnd, HRGN rgn) {
   Region area = VisibleRegion(hwnd);
   const HRGN old = w->region;
   w->region = rgn;
+  ++generation_;
   if (rgn) gdi.FindRegion(rgn)->owner = hwnd;
   if (old) gdi.ReleaseWindowRegion(old);
   area.Union(VisibleRegion(hwnd));

@@ -36,7 +36,8 @@ struct Window {
   bool enabled = true;
   std::string title;
   Painter painter;
-  HRGN region = 0;  // owned; in window coordinates
+  bool opaque = false;  // see WindowDesc
+  HRGN region = 0;      // owned; in window coordinates
 
   // The client area in window coordinates.
   Rect ClientRectInWindow() const;
@@ -86,6 +87,12 @@ class WindowSystem {
 
   HWND HitTest(Point screen, HitTestFilter filter) const;
 
+  // Changes with every change that can move or reshape what any window shows
+  // (creation, destruction, showing, hiding, moving, restacking, regions):
+  // whatever was worked out from the geometry at one generation holds as long
+  // as the generation stays the same.
+  std::uint64_t Generation() const { return generation_; }
+
  private:
   std::vector<HWND>& SiblingsOf(const Window& w);
   void Damage(const Region& area);
@@ -97,6 +104,7 @@ class WindowSystem {
   std::uint32_t next_serial_ = 1;
   std::unordered_map<HWND, std::unique_ptr<Window>> windows_;
   std::vector<HWND> top_level_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace vitrelle::platform
