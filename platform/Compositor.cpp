@@ -159,7 +159,12 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   covered.Intersect(within);
   covered.Intersect(*paint);
   if (covered.IsEmpty()) return;
-  paint->Subtract(covered);
+  Region rest(*paint);
+  rest.Subtract(covered);
+  // Cutting a hole or a notch into a one-rectangle paint would make every
+  // drawing call beneath work through a region: it costs more than it saves.
+  if (rest.RectCount() > paint->RectCount()) return;
+  *paint = std::move(rest);
   skipped_.Union(covered);
 }
 

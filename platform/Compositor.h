@@ -13,9 +13,9 @@
 // non-client frame, then its client area through its painter. Windows whose
 // visible area misses the region are skipped with their subtrees, so the cost
 // follows the damaged area, not the screen or the number of pixels behind it.
-// What an opaque window (see WindowDesc::opaque) covers is not painted
-// beneath it: neither the background (under a top-level window) nor its
-// parent draws there. Should a painter change the geometry while the paint runs, what was
+// What opaque windows (see WindowDesc::opaque) cover is not painted beneath
+// them: neither the background (under top-level windows) nor their parent
+// draws there, unless leaving it out would cut the rest into more rectangles. Should a painter change the geometry while the paint runs, what was
 // left out that way is damaged again for the next pump.
 #pragma once
 
