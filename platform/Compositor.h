@@ -15,8 +15,9 @@
 // follows the damaged area, not the screen or the number of pixels behind it.
 // What opaque windows (see WindowDesc::opaque) cover is not painted beneath
 // them: neither the background (under top-level windows) nor their parent
-// draws there, unless leaving it out would cut the rest into more rectangles. Should a painter change the geometry while the paint runs, what was
-// left out that way is damaged again for the next pump.
+// draws there, unless leaving it out would cut the rest into more rectangles.
+// Should a painter change the geometry while the paint runs, what was left
+// out that way is damaged again for the next pump.
 #pragma once
 
 #include <cstdint>
