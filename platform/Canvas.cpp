@@ -12,6 +12,9 @@ namespace vitrelle::platform {
 bool Canvas::Open(HDC hdc) {
   GdiObjects& gdi = desktop_.gdi();
   if (!gdi.Resolve(hdc, &surface_)) return false;
+  if (!surface_.is_screen) {
+    if (BitmapObject* bmp = gdi.FindBitmap(gdi.FindDc(hdc)->bitmap)) ++bmp->writes;
+  }
   clip_ = gdi.WriteClip(hdc, surface_);
   return true;
 }
@@ -35,6 +38,16 @@ void Canvas::FillShape(Region shape, COLORREF color) {
   for (const pixman_box32_t& b : shape.Boxes()) FillBox(surface_.image, b, pixel);
 }
 
+void Canvas::FillRect(const Rect& rect, COLORREF color) {
+  if (!ClipIsRect()) {
+    FillShape(Region(rect), color);
+    return;
+  }
+  const Rect target = rect.Offset(surface_.origin.x, surface_.origin.y).Intersect(clip_.Extents());
+  if (target.IsEmpty()) return;
+  FillBox(surface_.image, {target.left, target.top, target.right, target.bottom}, FillPixel(color));
+}
+
 void Canvas::Composite(pixman_image_t* src, pixman_op_t op, int src_x, int src_y, int x, int y,
                        int w, int h) {
   const int tx = SaturatingAdd(x, surface_.origin.x);
@@ -44,6 +57,16 @@ void Canvas::Composite(pixman_image_t* src, pixman_op_t op, int src_x, int src_y
 
 void Canvas::CompositeToTarget(pixman_image_t* src, pixman_op_t op, Point src_at,
                                const Rect& target) {
+  if (ClipIsRect()) {
+    const Rect b = target.Intersect(clip_.Extents());
+    if (b.IsEmpty()) return;
+    const Point from{SaturatingCast<int>(std::int64_t{src_at.x} + b.left - target.left),
+                     SaturatingCast<int>(std::int64_t{src_at.y} + b.top - target.top)};
+    CompositeBox(op, src, nullptr, surface_.image, from, {0, 0},
+                 {b.left, b.top, b.right, b.bottom});
+    Finish(b);
+    return;
+  }
   Region area(target);
   area.Intersect(clip_);
   for (const pixman_box32_t& b : area.Boxes()) {
@@ -56,6 +79,10 @@ void Canvas::CompositeToTarget(pixman_image_t* src, pixman_op_t op, Point src_at
 
 void Canvas::Finish(const Region& area) {
   if (surface_.is_screen) desktop_.screen().QuantizeRegion(area.get());
+}
+
+void Canvas::Finish(const Rect& area) {
+  if (surface_.is_screen && desktop_.screen().IsPalettized()) Finish(Region(area));
 }
 
 }  // namespace vitrelle::platform

@@ -32,8 +32,13 @@ class Canvas {
 
   // The 0xAARRGGBB pixel a solid fill of the colour writes.
   std::uint32_t FillPixel(COLORREF color) const;
+  // Whether the clip is one rectangle (or nothing): the common case, where
+  // fills and copies go straight to the pixels without building regions.
+  bool ClipIsRect() const { return clip_.RectCount() <= 1; }
   // Fills a shape given in logical coordinates.
   void FillShape(Region shape, COLORREF color);
+  // Fills a rectangle given in logical coordinates.
+  void FillRect(const Rect& rect, COLORREF color);
   // Composites w x h pixels of src from (src_x, src_y) to logical (x, y).
   void Composite(pixman_image_t* src, pixman_op_t op, int src_x, int src_y, int x, int y, int w,
                  int h);
@@ -41,6 +46,7 @@ class Canvas {
   void CompositeToTarget(pixman_image_t* src, pixman_op_t op, Point src_at, const Rect& target);
   // Call after writing into `area` (target coordinates) by other means.
   void Finish(const Region& area);
+  void Finish(const Rect& area);
 
  private:
   Desktop& desktop_;

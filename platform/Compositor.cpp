@@ -72,13 +72,23 @@ std::int64_t Compositor::Repaint(const Region& screen_area) {
 std::int64_t Compositor::Paint(Region area) {
   if (area.IsEmpty()) return 0;
   PaintScope scope(desktop_, &painting_);
-  PaintBackground(area);
+  paint_generation_ = desktop_.windows().Generation();
+  skipped_.Clear();
   const Region screen(desktop_.screen().Bounds());
   // Only the shown windows whose rectangle meets the area are visited (the
   // window system finds them by place). A painter may create, destroy or
   // restack windows: walk a copy of the list.
   const std::vector<HWND> top = desktop_.windows().TopLevelMeeting(area.Extents());
+  Region background(area);
+  SkipCovered(top, {0, 0}, screen, &background);
+  PaintBackground(background);
   for (HWND h : top) PaintTree(h, area, screen);
+  // A painter that moved, reshaped, showed or hid a window may have uncovered
+  // what was left unpainted beneath it: that waits for the next pump.
+  if (!skipped_.IsEmpty() && desktop_.windows().Generation() != paint_generation_) {
+    damage_.Union(skipped_);
+  }
+  skipped_.Clear();
   desktop_.screen().QuantizeRegion(area.get());
   presented_damage_.Union(area);
   return area.Area();
@@ -114,12 +124,15 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   if (paint.IsEmpty()) return;  // nothing of it or its children is damaged
 
   const Rect client = ws.ClientScreenRect(*w);
+  Region own(paint);
+  SkipCovered(ws.ChildrenMeeting(*w, paint.Extents()), {client.left, client.top}, Region(client),
+              &own);
   if (w->frame == WindowFrame::kFramed) {
-    Region frame(paint);
+    Region frame(own);
     frame.Subtract(Region(client));
     if (!frame.IsEmpty()) FramePainter(desktop_).Paint(*w, frame);
   }
-  Region client_paint(paint);
+  Region client_paint(own);
   client_paint.Intersect(client);
   if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client_paint);
 
@@ -131,11 +144,43 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   for (HWND child : children) PaintTree(child, area, visible);
 }
 
+void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_origin,
+                             const Region& within, Region* paint) {
+  WindowSystem& ws = desktop_.windows();
+  const Rect extents = paint->Extents();
+  Region covered;
+  for (HWND h : windows) {
+    const Window* c = ws.Find(h);
+    if (!c || !c->visible || !c->opaque || !c->painter) continue;
+    const Rect wr = c->rect.Offset(client_origin.x, client_origin.y);
+    if (wr.Intersect(extents).IsEmpty()) continue;
+    Region shape(wr);
+    ws.IntersectShape(*c, wr, &shape);
+    covered.Union(shape);
+  }
+  if (covered.IsEmpty()) return;
+  covered.Intersect(within);
+  covered.Intersect(*paint);
+  if (covered.IsEmpty()) return;
+  Region rest(*paint);
+  rest.Subtract(covered);
+  // Cutting a hole or a notch into a one-rectangle paint would make every
+  // drawing call beneath work through a region: it costs more than it saves.
+  if (rest.RectCount() > paint->RectCount()) return;
+  *paint = std::move(rest);
+  skipped_.Union(covered);
+}
+
 void Compositor::PaintClient(const Window& w, const Region& clip) {
   DcObject paint_dc;
   paint_dc.kind = DcKind::kClient;
   paint_dc.hwnd = w.handle;
   paint_dc.paint_clip = clip;
+  // The clip was worked out from the geometry as the paint began; while no
+  // painter has changed it since, drawing calls take it as it is.
+  paint_dc.paint_generation = paint_generation_;
+  const Rect client_on_screen = desktop_.windows().ClientScreenRect(w);
+  paint_dc.paint_origin = {client_on_screen.left, client_on_screen.top};
   TemporaryDc dc(desktop_.gdi(), std::move(paint_dc));
   const Rect client = w.ClientRectInWindow();
   // Copy the painter: it may replace itself while it runs.

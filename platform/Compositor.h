@@ -17,9 +17,15 @@
 // place, so the windows away from the damage are not even visited. A window
 // that a painter moves, shows or creates while a paint is under way damages
 // its area and is painted by the next pump.
+// What opaque windows (see WindowDesc::opaque) cover is not painted beneath
+// them: neither the background (under top-level windows) nor their parent
+// draws there, unless leaving it out would cut the rest into more rectangles.
+// Should a painter change the geometry while the paint runs, what was left
+// out that way is damaged again for the next pump.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Region.h"
 #include "platform/Types.h"
@@ -59,11 +65,18 @@ class Compositor {
   void PaintBackground(const Region& area);
   void PaintTree(HWND hwnd, const Region& area, const Region& ancestor_clip);
   void PaintClient(const Window& w, const Region& clip);
+  // Takes out of *paint what the opaque windows of the list (siblings whose
+  // rectangles are relative to client_origin) cover within `within`: their
+  // own paint writes every pixel there, so nothing beneath them is painted.
+  void SkipCovered(const std::vector<HWND>& windows, Point client_origin, const Region& within,
+                   Region* paint);
 
   Desktop& desktop_;
   Region damage_;
   Region presented_damage_;  // repainted since the last TakePresentedDamage
   bool painting_ = false;
+  std::uint64_t paint_generation_ = 0;  // the window geometry's, as a paint began
+  Region skipped_;                      // left unpainted beneath opaque windows in this paint
 };
 
 }  // namespace vitrelle::platform

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/Types.h"
@@ -149,6 +150,10 @@ COLORREF GetPixel(HDC hdc, int x, int y);
 // Returns the colour written (on an 8-bit screen, the palette colour shown);
 // CLR_INVALID outside the clip.
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+// Inverts the colour of each point in turn, as SetPixel(GetPixel ^ 0xFFFFFF)
+// would point by point (points outside the clip are left alone), for the
+// price of one drawing call.
+BOOL InvertPixels(HDC hdc, std::span<const Point> points);
 
 // --- regions (window regions are in window coordinates) --------------------
 HRGN CreateRectRgn(int left, int top, int right, int bottom);

@@ -54,6 +54,20 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, in
   // int range saturates, which still moves the copy past every target.
   const int dx = SaturatingCast<int>(std::int64_t{x} + out.origin().x - src_x - in.origin.x);
   const int dy = SaturatingCast<int>(std::int64_t{y} + out.origin().y - src_y - in.origin.y);
+  if (out.ClipIsRect()) {
+    const Rect b = from.Offset(dx, dy).Intersect(out.clip().Extents());
+    if (b.IsEmpty()) return TRUE;
+    const pixman_box32_t box{b.left, b.top, b.right, b.bottom};
+    if (in.image == out.surface().image) {
+      const ImagePtr copy = Snapshot(in, from);
+      CopyBox(copy.get(), {b.left - dx - from.left, b.top - dy - from.top}, out.surface().image,
+              box);
+    } else {
+      CopyBox(in.image, {b.left - dx, b.top - dy}, out.surface().image, box);
+    }
+    out.Finish(b);
+    return TRUE;
+  }
   Region area(from.Offset(dx, dy));
   area.Intersect(out.clip());
   if (area.IsEmpty()) return TRUE;
@@ -88,6 +102,22 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   const std::uint32_t pixel = c.FillPixel(color);
   FillBox(c.surface().image, {p.x, p.y, p.x + 1, p.y + 1}, pixel);
   return PixelToColorref(pixel);
+}
+
+BOOL InvertPixels(HDC hdc, std::span<const Point> points) {
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  const DcSurface& s = c.surface();
+  // The clip lies within the surface; one rectangle of it is tested as such.
+  const bool clip_is_rect = c.ClipIsRect();
+  const Rect clip_box = c.clip().Extents();
+  for (const Point& at : points) {
+    const Point p{SaturatingAdd(at.x, c.origin().x), SaturatingAdd(at.y, c.origin().y)};
+    if (!clip_box.Contains(p) || (!clip_is_rect && !c.clip().Contains(p))) continue;
+    const COLORREF inverse = PixelToColorref(s.Row(p.y)[p.x]) ^ 0x00FFFFFFu;
+    FillBox(s.image, {p.x, p.y, p.x + 1, p.y + 1}, c.FillPixel(inverse));
+  }
+  return TRUE;
 }
 
 // --- drawing primitives ----------------------------------------------------
@@ -126,7 +156,10 @@ BOOL DrawLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF color, int width
 }
 
 BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color) {
-  return FillShape(hdc, Region(rect), color);
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  c.FillRect(rect, color);
+  return TRUE;
 }
 
 BOOL FrameRectangle(HDC hdc, const Rect& rect, COLORREF color, int width) {

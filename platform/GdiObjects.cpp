@@ -122,6 +122,11 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
 
 void GdiObjects::ReleaseWindowRegion(HRGN rgn) { regions_.erase(rgn); }
 
+bool GdiObjects::PaintGeometryHolds(const DcObject& dc) const {
+  return dc.kind == DcKind::kClient && dc.paint_clip &&
+         dc.paint_generation == desktop_.windows().Generation();
+}
+
 bool GdiObjects::Resolve(HDC hdc, DcSurface* s) {
   const DcObject* dc = FindDc(hdc);
   if (!dc) return false;
@@ -140,7 +145,9 @@ bool GdiObjects::Resolve(HDC hdc, DcSurface* s) {
     s->height = screen.Height();
     s->is_screen = true;
     s->device_origin = {0, 0};
-    if (dc->kind != DcKind::kScreen) {
+    if (PaintGeometryHolds(*dc)) {
+      s->device_origin = dc->paint_origin;
+    } else if (dc->kind != DcKind::kScreen) {
       const WindowSystem& ws = desktop_.windows();
       const Window* w = ws.Find(dc->hwnd);
       if (!w) return false;
@@ -169,10 +176,15 @@ Region GdiObjects::WriteClip(HDC hdc, const DcSurface& s) {
       clip = desktop_.windows().VisibleRegion(dc->hwnd);
       break;
     case DcKind::kClient:
-      clip = desktop_.windows().VisibleClientRegion(dc->hwnd);
+      if (PaintGeometryHolds(*dc)) {
+        clip = *dc->paint_clip;
+      } else {
+        clip = desktop_.windows().VisibleClientRegion(dc->hwnd);
+        if (dc->paint_clip) clip.Intersect(*dc->paint_clip);
+      }
       break;
   }
-  if (dc->paint_clip) clip.Intersect(*dc->paint_clip);
+  if (dc->paint_clip && dc->kind != DcKind::kClient) clip.Intersect(*dc->paint_clip);
   if (dc->user_clip) {
     Region user(*dc->user_clip);
     user.Translate(s.device_origin.x, s.device_origin.y);

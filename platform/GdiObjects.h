@@ -41,6 +41,10 @@ struct BitmapObject {
   int bits_per_pixel = 32;
   HDC selected_into = 0;  // the one memory DC holding it, 0 when free
   bool stock = false;
+  // Counts the drawing calls opened on a DC holding the bitmap (see
+  // Canvas::Open): whatever keeps something made from the pixels compares it
+  // to know whether they may have changed since.
+  std::uint64_t writes = 0;
 };
 
 struct PaletteObject {
@@ -69,6 +73,12 @@ struct DcObject {
   Point viewport;
   std::optional<Region> user_clip;   // SelectClipRgn / IntersectClipRect
   std::optional<Region> paint_clip;  // set by the compositor on its paint DCs
+  // The window geometry the compositor's paint DC was made at, and what it
+  // gave: while the window system's generation is still paint_generation,
+  // paint_clip lies inside the window's visible client area and the client
+  // area's top-left is at paint_origin, so neither needs working out again.
+  std::uint64_t paint_generation = 0;
+  Point paint_origin;
 };
 
 // What a DC draws on at the moment of use: a window DC follows its window.
@@ -128,6 +138,7 @@ class GdiObjects {
 
  private:
   HANDLE32 NextHandle(HandleKind kind);
+  bool PaintGeometryHolds(const DcObject& dc) const;
 
   Desktop& desktop_;
   Screen& screen_;

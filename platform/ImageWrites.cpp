@@ -43,9 +43,24 @@ bool BoxInside(pixman_image_t* image, const pixman_box32_t& box) {
          box.y2 <= pixman_image_get_height(image);
 }
 
+// Boxes up to this many pixels are filled here: for a glyph's edge or a
+// pixel, pixman's dispatch costs more than the writes.
+constexpr std::int64_t kSmallFill = 64;
+
 void FillBox(pixman_image_t* image, const pixman_box32_t& box, std::uint32_t value) {
   const pixman_box32_t b = Writable("FillBox", image, box);
   if (Empty(b)) return;
+  const int w = b.x2 - b.x1, h = b.y2 - b.y1;
+  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) == 32 &&
+      std::int64_t{w} * h <= kSmallFill) {
+    std::uint32_t* data = pixman_image_get_data(image);
+    const int stride = pixman_image_get_stride(image) / 4;
+    for (int y = b.y1; y < b.y2; ++y) {
+      std::uint32_t* row = data + static_cast<std::size_t>(y) * stride;
+      std::fill(row + b.x1, row + b.x2, value);
+    }
+    return;
+  }
   pixman_fill(pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
               PIXMAN_FORMAT_BPP(pixman_image_get_format(image)), b.x1, b.y1, b.x2 - b.x1,
               b.y2 - b.y1, value);

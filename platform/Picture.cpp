@@ -26,11 +26,57 @@ std::uint32_t Premultiply(std::uint32_t px) {
 
 int Himetric(int pixels, int dpi) { return (pixels * 2540 + dpi / 2) / dpi; }
 
+// Bitmaps up to this many pixels keep what they draw as (see Prepared); a
+// bigger one maps only the part that shows, on every render.
+constexpr std::int64_t kMaxPreparedPixels = std::int64_t{1} << 22;
+
 }  // namespace
+
+// The bitmap as Render composites it, for the count of writes it was made at:
+// nothing more when every pixel is opaque (the bitmap is copied as it is, the
+// same pixels a blend of opaque pixels gives), else a premultiplied copy.
+struct Picture::Prepared {
+  std::uint64_t writes = 0;
+  bool opaque = false;
+  ImagePtr premultiplied;
+};
 
 Picture::Picture(Desktop& desktop, HBITMAP bitmap, HPALETTE palette, bool owns)
     : desktop_(&desktop), bitmap_(bitmap), palette_(palette), owns_(owns) {
   desktop_->CountPicture(+1);
+}
+
+const Picture::Prepared* Picture::Prepare(const BitmapObject& b) const {
+  if (std::int64_t{b.width} * b.height > kMaxPreparedPixels) return nullptr;
+  if (prepared_ && prepared_->writes == b.writes) return prepared_.get();
+  auto prepared = std::make_unique<Prepared>();
+  prepared->writes = b.writes;
+  const std::uint32_t* data = pixman_image_get_data(b.image.get());
+  const int stride = pixman_image_get_stride(b.image.get()) / 4;
+  prepared->opaque = true;
+  for (int row = 0; row < b.height && prepared->opaque; ++row) {
+    const std::uint32_t* in = data + static_cast<size_t>(row) * stride;
+    for (int i = 0; i < b.width; ++i) {
+      if ((in[i] >> 24) != 0xFF) {
+        prepared->opaque = false;
+        break;
+      }
+    }
+  }
+  if (!prepared->opaque) {
+    prepared->premultiplied.reset(
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, b.width, b.height, nullptr, 0));
+    if (!prepared->premultiplied) return nullptr;
+    std::uint32_t* out = pixman_image_get_data(prepared->premultiplied.get());
+    const int out_stride = pixman_image_get_stride(prepared->premultiplied.get()) / 4;
+    for (int row = 0; row < b.height; ++row) {
+      const std::uint32_t* in = data + static_cast<size_t>(row) * stride;
+      std::uint32_t* o = out + static_cast<size_t>(row) * out_stride;
+      for (int i = 0; i < b.width; ++i) o[i] = Premultiply(in[i]);
+    }
+  }
+  prepared_ = std::move(prepared);
+  return prepared_.get();
 }
 
 Picture::~Picture() {
@@ -95,6 +141,17 @@ std::vector<std::uint32_t> Picture::Pixels() const {
   return out;
 }
 
+bool Picture::Covers(int x, int y, const Rect& rect) const {
+  const BitmapObject* b = desktop_->gdi().FindBitmap(bitmap_);
+  if (!b || rect.IsEmpty()) return false;
+  const Rect drawn = Rect::FromXYWH(x, y, b->width, b->height);
+  if (drawn.Intersect(rect) != rect) return false;
+  if (pixman_image_get_format(b->image.get()) != PIXMAN_a8r8g8b8) return true;
+  if (palette_) return false;
+  const Prepared* prepared = Prepare(*b);
+  return prepared && prepared->opaque;
+}
+
 // Bitmaps keep straight (not premultiplied) alpha. An opaque bitmap without a
 // palette is copied as it is; otherwise the part that the DC's clip lets
 // through is mapped to the palette, premultiplied and blended.
@@ -108,6 +165,17 @@ bool Picture::Render(HDC hdc, int x, int y) const {
   if (!pal && !has_alpha) {
     canvas.Composite(b->image.get(), PIXMAN_OP_SRC, 0, 0, x, y, b->width, b->height);
     return true;
+  }
+  if (!pal) {
+    if (const Prepared* prepared = Prepare(*b)) {
+      if (prepared->opaque) {
+        canvas.Composite(b->image.get(), PIXMAN_OP_SRC, 0, 0, x, y, b->width, b->height);
+      } else {
+        canvas.Composite(prepared->premultiplied.get(), PIXMAN_OP_OVER, 0, 0, x, y, b->width,
+                         b->height);
+      }
+      return true;
+    }
   }
 
   const Point at{SaturatingAdd(x, canvas.origin().x), SaturatingAdd(y, canvas.origin().y)};

@@ -17,6 +17,7 @@ namespace vitrelle::platform {
 
 class Desktop;
 class PaletteMatcher;
+struct BitmapObject;
 
 class Picture : public RefCounted {
  public:
@@ -49,6 +50,10 @@ class Picture : public RefCounted {
 
   // Draws at (x, y) on the DC at the picture's own size.
   bool Render(HDC hdc, int x, int y) const;
+  // Whether Render at (x, y) writes every pixel of the rectangle (same
+  // coordinates) with an opaque pixel, whatever was there before: what
+  // is drawn under it there first cannot show.
+  bool Covers(int x, int y, const Rect& rect) const;
 
   Desktop& desktop() const { return *desktop_; }
 
@@ -61,6 +66,11 @@ class Picture : public RefCounted {
   HPALETTE palette_;
   bool owns_;
   mutable std::unique_ptr<PaletteMatcher> matcher_;  // made on first render
+  // For a bitmap with alpha and no palette: what Render composites, kept
+  // until the bitmap is next drawn on.
+  struct Prepared;
+  mutable std::unique_ptr<Prepared> prepared_;
+  const Prepared* Prepare(const BitmapObject& bitmap) const;
 };
 
 using PictureRef = Ref<Picture>;

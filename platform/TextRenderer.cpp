@@ -5,11 +5,14 @@
 // synthesis (bold and/or italic added by hand); it owns the glyphs it has
 // rasterised, keyed by code point, each an a8 image with a 4-byte-aligned
 // stride ready for pixman. A line is drawn by adding its glyphs (and its
-// underline and strike strokes) into one a8 mask the size of the line's
-// visible ink, then compositing a solid colour through that mask OVER the
-// destination, one rectangle of (mask box ∩ clip) at a time, so the
-// destination's own clip is never touched. Glyphs and strokes are cut to the
-// mask before they are drawn into it: a clipped line reaches beyond it.
+// underline and strike strokes) into one a8 mask, then compositing a solid
+// colour through that mask OVER the destination, one rectangle of (visible
+// ink ∩ clip) at a time, so the destination's own clip is never touched. The
+// mask of a line of modest size covers its whole ink and the face keeps it
+// (bounded), so that drawing the line again costs its composite; a bigger
+// line's mask is the size of its visible ink, its glyphs and strokes cut to
+// the mask before they are drawn into it: a clipped line reaches beyond it.
+// Faces are found again through the last few requests, by name as given.
 //
 // Sections:
 //   1. Helpers: aliases, rounding, RAII for library handles
@@ -251,6 +254,21 @@ class SizedFace {
   const FaceMetrics& metrics() const { return metrics_; }
   int LineHeight() const { return metrics_.ascent + metrics_.descent; }
 
+  // The coverage mask of a whole line (its text and decoration), made by
+  // `make` the first time: a line's ink is the same wherever it is drawn.
+  // Beyond kMaxLines lines the cache starts over.
+  template <typename Make>
+  pixman_image_t* LineMask(std::u32string_view text, bool underline, bool strikethrough,
+                           const Make& make) {
+    std::u32string key(text);
+    key.push_back(static_cast<char32_t>((underline ? 1 : 0) | (strikethrough ? 2 : 0)));
+    auto it = lines_.find(key);
+    if (it != lines_.end()) return it->second.get();
+    if (lines_.size() >= kMaxLines) lines_.clear();
+    return lines_.emplace(std::move(key), make()).first->second.get();
+  }
+  static constexpr std::size_t kMaxLines = 256;
+
   const Glyph& GlyphFor(char32_t cp) {
     auto it = glyphs_.find(cp);
     if (it != glyphs_.end()) return *it->second;
@@ -398,6 +416,7 @@ class SizedFace {
   Synthesis synthesis_;
   FaceMetrics metrics_;
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs_;
+  std::unordered_map<std::u32string, PixmanImagePtr> lines_;  // see LineMask
 };
 
 // Whether an opened face already has the style, from its style flags.
@@ -459,7 +478,7 @@ struct TextRenderer::Impl {
     NeededSynthesis(library, regular, 0, false, false);
     NeededSynthesis(library, bold, 0, false, false);
     pinned = {std::move(regular), std::move(bold)};
-    resolved.clear();
+    ForgetResolved();
   }
 
   const Resolved& Resolve(const FontDesc& desc) {
@@ -504,13 +523,35 @@ struct TextRenderer::Impl {
   }
 
   SizedFace& Face(const FontDesc& desc, int pixel_size) {
+    const bool bold = WantsBold(desc);
+    for (const Recent& m : recent) {
+      if (m.pixel_size == pixel_size && m.bold == bold && m.italic == desc.italic &&
+          m.name == desc.name)
+        return *m.face;
+    }
+    SizedFace& face = LookUpFace(desc, pixel_size);
+    if (recent.size() >= kMaxRecent) recent.erase(recent.begin());
+    recent.push_back({desc.name, bold, desc.italic, pixel_size, &face});
+    return face;
+  }
+
+  SizedFace& LookUpFace(const FontDesc& desc, int pixel_size) {
     const Resolved& r = Resolve(desc);
     FaceKey key{r.file, r.index, pixel_size, r.synthesis};
     auto it = faces.find(key);
     if (it != faces.end()) return *it->second;
-    if (faces.size() >= kMaxFaces) faces.clear();
+    if (faces.size() >= kMaxFaces) {
+      recent.clear();
+      faces.clear();
+    }
     auto face = std::make_unique<SizedFace>(library, r.file, r.index, pixel_size, r.synthesis);
     return *faces.emplace(std::move(key), std::move(face)).first->second;
+  }
+
+  // Forgets every resolution: the pinned faces changed.
+  void ForgetResolved() {
+    resolved.clear();
+    recent.clear();
   }
 
   int dpi;
@@ -518,6 +559,18 @@ struct TextRenderer::Impl {
   std::optional<std::pair<std::string, std::string>> pinned;
   std::map<std::tuple<std::string, bool, bool>, Resolved> resolved;
   std::map<FaceKey, std::unique_ptr<SizedFace>> faces;
+  // The faces the last few requests came to, asked first: a request as it
+  // stands (name as given, style, pixel size) goes to the same face until the
+  // faces are dropped or the pinning changes.
+  struct Recent {
+    std::string name;
+    bool bold = false;
+    bool italic = false;
+    int pixel_size = 0;
+    SizedFace* face = nullptr;
+  };
+  static constexpr std::size_t kMaxRecent = 8;
+  std::vector<Recent> recent;
 };
 
 namespace {
@@ -586,8 +639,43 @@ Box GlyphBox(const Glyph& g, std::int64_t pen, std::int64_t baseline) {
   return {pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.rows};
 }
 
-// Every box drawn into the line's mask is first cut to the mask (`visible`):
-// glyphs and strokes reach beyond it wherever the line is clipped.
+// The coverage of the line's glyphs and strokes within `box` (image
+// coordinates), in a mask the size of the box. Every box drawn into it is
+// first cut to the box: glyphs and strokes reach beyond it wherever the line
+// is clipped.
+PixmanImagePtr LineCoverage(SizedFace& face, std::int64_t x, std::int64_t baseline,
+                            std::u32string_view line, const std::vector<Box>& strokes,
+                            const Box& box) {
+  PixmanImagePtr mask(pixman_image_create_bits(PIXMAN_a8, static_cast<int>(box.x2 - box.x1),
+                                               static_cast<int>(box.y2 - box.y1), nullptr, 0));
+  if (!mask) throw std::bad_alloc();
+  std::int64_t pen = x;
+  for (char32_t cp : line) {
+    const Glyph& g = face.GlyphFor(cp);
+    const Box glyph = GlyphBox(g, pen, baseline);
+    const Box part = glyph.Intersect(box);
+    if (g.image && !part.Empty()) {
+      const Point from{static_cast<int>(part.x1 - glyph.x1), static_cast<int>(part.y1 - glyph.y1)};
+      CompositeBox(PIXMAN_OP_ADD, g.image.get(), nullptr, mask.get(), from, {0, 0},
+                   part.Relative(box));
+    }
+    pen += g.advance;
+  }
+  std::vector<pixman_box32_t> stroke_boxes;
+  for (const Box& s : strokes) {
+    const Box part = s.Intersect(box);
+    if (!part.Empty()) stroke_boxes.push_back(part.Relative(box));
+  }
+  const pixman_color_t opaque{0, 0, 0, 0xFFFF};
+  FillBoxes(mask.get(), PIXMAN_OP_SRC, opaque, stroke_boxes);
+  return mask;
+}
+
+// Lines whose ink is at most this big keep their whole mask (see
+// SizedFace::LineMask); bigger ones make a mask of what shows, each time.
+constexpr std::int64_t kMaxKeptLineWidth = 2048;
+constexpr std::int64_t kMaxKeptLineHeight = 256;
+
 void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::int64_t x,
               std::int64_t top, std::u32string_view line) {
   const FaceMetrics& m = face.metrics();
@@ -604,30 +692,18 @@ void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::
   const Box visible = ink.Intersect(target.bounds);
   if (visible.Empty()) return;
 
-  // The coverage of the visible part of the line, in mask coordinates.
-  PixmanImagePtr mask(pixman_image_create_bits(PIXMAN_a8, static_cast<int>(visible.x2 - visible.x1),
-                                               static_cast<int>(visible.y2 - visible.y1), nullptr,
-                                               0));
-  if (!mask) throw std::bad_alloc();
-  pen = x;
-  for (char32_t cp : line) {
-    const Glyph& g = face.GlyphFor(cp);
-    const Box glyph = GlyphBox(g, pen, baseline);
-    const Box part = glyph.Intersect(visible);
-    if (g.image && !part.Empty()) {
-      const Point from{static_cast<int>(part.x1 - glyph.x1), static_cast<int>(part.y1 - glyph.y1)};
-      CompositeBox(PIXMAN_OP_ADD, g.image.get(), nullptr, mask.get(), from, {0, 0},
-                   part.Relative(visible));
-    }
-    pen += g.advance;
+  // The mask covers the whole ink when the line is kept, else what shows.
+  PixmanImagePtr made;
+  pixman_image_t* mask = nullptr;
+  Box mask_box = visible;
+  if (ink.x2 - ink.x1 <= kMaxKeptLineWidth && ink.y2 - ink.y1 <= kMaxKeptLineHeight) {
+    mask_box = ink;
+    mask = face.LineMask(line, desc.underline, desc.strikethrough,
+                         [&] { return LineCoverage(face, x, baseline, line, strokes, ink); });
+  } else {
+    made = LineCoverage(face, x, baseline, line, strokes, visible);
+    mask = made.get();
   }
-  std::vector<pixman_box32_t> stroke_boxes;
-  for (const Box& s : strokes) {
-    const Box part = s.Intersect(visible);
-    if (!part.Empty()) stroke_boxes.push_back(part.Relative(visible));
-  }
-  const pixman_color_t opaque{0, 0, 0, 0xFFFF};
-  FillBoxes(mask.get(), PIXMAN_OP_SRC, opaque, stroke_boxes);
 
   // Composite through the mask, one rectangle of (visible ∩ clip) at a time.
   ScopedRegion area;
@@ -639,8 +715,8 @@ void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::
   const pixman_box32_t* rects = pixman_region32_rectangles(area.get(), &count);
   for (int i = 0; i < count; ++i) {
     const pixman_box32_t& r = rects[i];
-    const Point mask_at{r.x1 - on_image.x1, r.y1 - on_image.y1};
-    CompositeBox(PIXMAN_OP_OVER, target.source, mask.get(), target.image, {0, 0}, mask_at, r);
+    const Point mask_at{static_cast<int>(r.x1 - mask_box.x1), static_cast<int>(r.y1 - mask_box.y1)};
+    CompositeBox(PIXMAN_OP_OVER, target.source, mask, target.image, {0, 0}, mask_at, r);
   }
 }
 
@@ -677,7 +753,7 @@ void TextRenderer::PinFace(const std::string& file_path, const std::string& bold
 
 void TextRenderer::UnpinFace() {
   impl_->pinned.reset();
-  impl_->resolved.clear();
+  impl_->ForgetResolved();
 }
 
 std::string TextRenderer::ResolveFace(const FontDesc& desc) { return impl_->Resolve(desc).file; }

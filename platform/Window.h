@@ -36,6 +36,11 @@ struct WindowDesc {
   bool enabled = true;
   std::string title;
   Painter painter;
+  // The painter writes every pixel of the client area opaquely, whatever was
+  // there (as a background fill first does): what lies beneath the window
+  // never shows, so the compositor need not paint it. Replacing the painter
+  // (SetWindowPainter) drops the promise.
+  bool opaque = false;
 };
 
 // Metrics of the non-client frame of kFramed windows, in pixels.

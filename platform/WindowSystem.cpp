@@ -49,11 +49,13 @@ HWND WindowSystem::Create(const WindowDesc& desc) {
   w->title = desc.title;
   w->painter = desc.painter;
   w->stack_key = next_stack_key_++;
+  w->opaque = desc.opaque;
   const HWND h = w->handle;
   const Window& created = *w;
   windows_.emplace(h, std::move(w));
   (parent ? parent->children : top_level_).push_back(h);
   Reindex(created);
+  ++generation_;
   Damage(VisibleRegion(h));
   return h;
 }
@@ -66,6 +68,7 @@ bool WindowSystem::Destroy(HWND hwnd) {
   std::vector<HWND>& siblings = SiblingsOf(*w);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   DestroyTree(hwnd);
+  ++generation_;
   return true;
 }
 
@@ -118,6 +121,7 @@ bool WindowSystem::SetVisible(HWND hwnd, bool visible, bool* was_visible) {
   Region area = VisibleRegion(hwnd);
   w->visible = visible;
   Reindex(*w);
+  ++generation_;
   area.Union(VisibleRegion(hwnd));
   Damage(area);
   return true;
@@ -141,6 +145,7 @@ bool WindowSystem::Move(HWND hwnd, const Rect& rect) {
   Region area = VisibleRegion(hwnd);
   w->rect = r;
   Reindex(*w);
+  ++generation_;
   area.Union(VisibleRegion(hwnd));
   Damage(area);
   return true;
@@ -165,6 +170,7 @@ bool WindowSystem::SetPainter(HWND hwnd, Painter painter) {
   Window* w = Find(hwnd);
   if (!w) return false;
   w->painter = std::move(painter);
+  w->opaque = false;
   Damage(VisibleClientRegion(hwnd));
   return true;
 }
@@ -178,6 +184,7 @@ bool WindowSystem::BringToTop(HWND hwnd) {
   siblings.push_back(hwnd);
   w->stack_key = next_stack_key_++;  // above every sibling's
   Reindex(*w);
+  ++generation_;
   Damage(VisibleRegion(hwnd));
   return true;
 }
@@ -194,6 +201,7 @@ bool WindowSystem::SetRegion(HWND hwnd, HRGN rgn) {
   Region area = VisibleRegion(hwnd);
   const HRGN old = w->region;
   w->region = rgn;
+  ++generation_;
   if (rgn) gdi.FindRegion(rgn)->owner = hwnd;
   if (old) gdi.ReleaseWindowRegion(old);
   area.Union(VisibleRegion(hwnd));

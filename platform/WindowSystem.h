@@ -44,6 +44,7 @@ struct Window {
   bool enabled = true;
   std::string title;
   Painter painter;
+  bool opaque = false;          // see WindowDesc
   HRGN region = 0;              // owned; in window coordinates
   std::uint64_t stack_key = 0;  // ascending along the parent's children
   WindowIndex shown_children;   // the children whose own visible flag is set
@@ -101,6 +102,11 @@ class WindowSystem {
   std::vector<HWND> ChildrenMeeting(const Window& w, const Rect& screen_rect) const;
   // The same for the top-level windows.
   std::vector<HWND> TopLevelMeeting(const Rect& screen_rect) const;
+  // Changes with every change that can move or reshape what any window shows
+  // (creation, destruction, showing, hiding, moving, restacking, regions):
+  // whatever was worked out from the geometry at one generation holds as long
+  // as the generation stays the same.
+  std::uint64_t Generation() const { return generation_; }
 
  private:
   std::vector<HWND>& SiblingsOf(const Window& w);
@@ -119,6 +125,7 @@ class WindowSystem {
   std::vector<HWND> top_level_;
   WindowIndex shown_top_level_;
   std::uint64_t next_stack_key_ = 1;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace vitrelle::platform

@@ -29,7 +29,9 @@ void ButtonControl::SetAppearance(std::int16_t appearance) {
 
 void ButtonControl::Site(Container* container) {
   IntrinsicControl::Site(container);
-  CreateWindowFor([this](platform::HDC hdc, const platform::Rect& client) { Paint(hdc, client); });
+  // Every button's paint begins with a fill of its client area.
+  CreateWindowFor([this](platform::HDC hdc, const platform::Rect& client) { Paint(hdc, client); },
+                  true);
 }
 
 void ButtonControl::SetPushed(bool pushed) {

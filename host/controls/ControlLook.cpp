@@ -162,11 +162,9 @@ void ControlLook::DrawOptionGlyph(HDC hdc, Point at, const OptionGlyph& glyph) {
 
 void ControlLook::DrawFocusRect(HDC hdc, const Rect& rect) {
   if (rect.IsEmpty()) return;
+  std::vector<Point> points;
   auto invert = [&](int x, int y) {
-    if (((x - rect.left) + (y - rect.top)) % 2 != 0) return;
-    COLORREF c = platform::GetPixel(hdc, x, y);
-    if (c == platform::CLR_INVALID) return;
-    platform::SetPixel(hdc, x, y, c ^ 0x00FFFFFFu);
+    if (((x - rect.left) + (y - rect.top)) % 2 == 0) points.push_back({x, y});
   };
   for (int x = rect.left; x < rect.right; ++x) {
     invert(x, rect.top);
@@ -176,15 +174,15 @@ void ControlLook::DrawFocusRect(HDC hdc, const Rect& rect) {
     invert(rect.left, y);
     if (rect.right - 1 > rect.left) invert(rect.right - 1, y);
   }
+  platform::InvertPixels(hdc, points);
 }
 
 void ControlLook::InvertRect(HDC hdc, const Rect& rect) {
+  std::vector<Point> points;
   for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) {
-      COLORREF c = platform::GetPixel(hdc, x, y);
-      if (c != platform::CLR_INVALID) platform::SetPixel(hdc, x, y, c ^ 0x00FFFFFFu);
-    }
+    for (int x = rect.left; x < rect.right; ++x) points.push_back({x, y});
   }
+  platform::InvertPixels(hdc, points);
 }
 
 platform::TextMetrics ControlLook::Measure(const platform::Font& font, std::string_view text) {

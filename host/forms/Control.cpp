@@ -161,7 +161,7 @@ void Control::Unsite() {
   container->RemoveChild(this);
 }
 
-void Control::CreateWindowFor(platform::Painter painter) {
+void Control::CreateWindowFor(platform::Painter painter, bool opaque) {
   if (!container_) Raise(kErrInvalidProcedureCall, "Control is not sited");
   if (hwnd_ != 0) Raise(kErrInvalidProcedureCall, "Control already has a window");
   platform::WindowDesc desc;
@@ -171,6 +171,7 @@ void Control::CreateWindowFor(platform::Painter painter) {
   desc.enabled = enabled_;
   desc.title = name_;
   desc.painter = std::move(painter);
+  desc.opaque = opaque;
   hwnd_ = platform::CreateDesktopWindow(desc);
   if (hwnd_ == 0) Raise(kErrOutOfMemory, "Cannot create the window of " + name_);
   container_->ChildWindowMade();

@@ -172,7 +172,9 @@ class Control : public Object {
 
   // Windowed controls call this from Site to create their window with the
   // given painter; the window is a child of the container's client window.
-  void CreateWindowFor(platform::Painter painter);
+  // An opaque painter writes every pixel of the client area (see
+  // platform::WindowDesc::opaque).
+  void CreateWindowFor(platform::Painter painter, bool opaque = false);
   // Damages the control's area for repaint (windowed: its window; windowless:
   // its rectangle on the container).
   void Invalidate();

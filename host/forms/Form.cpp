@@ -23,6 +23,7 @@
 #include "host/runtime/StdPicture.h"
 #include "platform/Desktop.h"
 #include "platform/Gdi.h"
+#include "platform/Picture.h"
 #include "platform/SystemColors.h"
 #include "platform/Window.h"
 
@@ -123,6 +124,7 @@ Form::Form(Application& app, std::string name)
   desc.rect = {0, 0, 200, 200};  // room for the frame, so that it can be measured
   desc.visible = false;
   desc.painter = [this](platform::HDC hdc, const platform::Rect&) { Paint(hdc); };
+  desc.opaque = true;  // the paint begins with the fill (or a picture covering it)
   hwnd_ = platform::CreateDesktopWindow(desc);
   if (hwnd_ == 0) Raise(kErrOutOfMemory, "Cannot create the window of " + name_);
   PlaceWindow();
@@ -202,7 +204,10 @@ platform::COLORREF Form::ResolveColor(platform::OLE_COLOR color) const {
 void Form::Paint(platform::HDC hdc) {
   platform::Rect client;
   platform::GetClientRect(hwnd_, &client);
-  platform::FillSolidRect(hdc, client, ResolveColor(back_color_));
+  // An opaque picture over the whole client area leaves nothing of the fill.
+  if (!picture_ || picture_->IsEmpty() || !picture_->picture()->Covers(0, 0, client)) {
+    platform::FillSolidRect(hdc, client, ResolveColor(back_color_));
+  }
   if (picture_) picture_->Render(hdc, 0, 0);
   PaintWindowlessChildren(hdc);
 }

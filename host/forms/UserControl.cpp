@@ -19,6 +19,7 @@
 #include "host/runtime/StdPicture.h"
 #include "platform/Desktop.h"
 #include "platform/Gdi.h"
+#include "platform/Picture.h"
 #include "platform/SystemColors.h"
 #include "platform/Window.h"
 
@@ -167,7 +168,10 @@ void UserControl::DrawSegment(platform::HDC hdc, const LineSegment& line) const 
 void UserControl::PaintSurface(platform::HDC hdc, const platform::Rect&) {
   platform::Rect client;
   platform::GetClientRect(hWnd(), &client);
-  platform::FillSolidRect(hdc, client, ResolveColor(back_color_));
+  // An opaque picture over the whole client area leaves nothing of the fill.
+  if (!picture_ || picture_->IsEmpty() || !picture_->picture()->Covers(0, 0, client)) {
+    platform::FillSolidRect(hdc, client, ResolveColor(back_color_));
+  }
   if (picture_) picture_->Render(hdc, 0, 0);
   for (const LineSegment& line : lines_) DrawSegment(hdc, line);
   PaintWindowlessChildren(hdc);
@@ -210,8 +214,9 @@ void UserControl::RaiseEvent(std::string_view event, EventArgs& args) {
 
 void UserControl::Site(Container* container) {
   Control::Site(container);
+  // The surface's paint begins with its fill (or a picture covering it).
   CreateWindowFor(
-      [this](platform::HDC hdc, const platform::Rect& client) { PaintSurface(hdc, client); });
+      [this](platform::HDC hdc, const platform::Rect& client) { PaintSurface(hdc, client); }, true);
   Initialize();
 }
 

@@ -11,7 +11,8 @@
 //   ReadProperties(bag)  for a control loaded from a form file;
 //   Move(...)            the extender's position and size (Resize follows).
 //
-// The surface paints, back to front: the BackColor fill, the Picture from
+// The surface paints, back to front: the BackColor fill (left out where an
+// opaque Picture covers the whole surface: it would not show), the Picture from
 // the top left, the lines drawn with Line (in the order drawn), the windowless
 // constituents in z-order, then OnPaint(). Windowed constituents are child
 // windows over all of that. BackStyle is a stored setting only: the surface
