@@ -256,7 +256,8 @@ class SizedFace {
 
   // The coverage mask of a whole line (its text and decoration), made by
   // `make` the first time: a line's ink is the same wherever it is drawn.
-  // Beyond kMaxLines lines the cache starts over.
+  // Beyond kMaxLines lines, or kMaxLineBytes bytes of masks, the cache
+  // starts over.
   template <typename Make>
   pixman_image_t* LineMask(std::u32string_view text, bool underline, bool strikethrough,
                            const Make& make) {
@@ -264,10 +265,18 @@ class SizedFace {
     key.push_back(static_cast<char32_t>((underline ? 1 : 0) | (strikethrough ? 2 : 0)));
     auto it = lines_.find(key);
     if (it != lines_.end()) return it->second.get();
-    if (lines_.size() >= kMaxLines) lines_.clear();
-    return lines_.emplace(std::move(key), make()).first->second.get();
+    PixmanImagePtr mask = make();
+    const std::size_t bytes = static_cast<std::size_t>(pixman_image_get_stride(mask.get())) *
+                              static_cast<std::size_t>(pixman_image_get_height(mask.get()));
+    if (lines_.size() >= kMaxLines || line_bytes_ + bytes > kMaxLineBytes) {
+      lines_.clear();
+      line_bytes_ = 0;
+    }
+    line_bytes_ += bytes;
+    return lines_.emplace(std::move(key), std::move(mask)).first->second.get();
   }
   static constexpr std::size_t kMaxLines = 256;
+  static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
   const Glyph& GlyphFor(char32_t cp) {
     auto it = glyphs_.find(cp);
@@ -417,6 +426,7 @@ class SizedFace {
   FaceMetrics metrics_;
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs_;
   std::unordered_map<std::u32string, PixmanImagePtr> lines_;  // see LineMask
+  std::size_t line_bytes_ = 0;                                // their masks' bytes
 };
 
 // Whether an opened face already has the style, from its style flags.

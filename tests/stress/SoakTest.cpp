@@ -10,7 +10,9 @@
 // form settled), after the first tenth and at the end, are printed, and the
 // heap may not grow from the tenth to the end (the first steps fill the
 // caches; the sanitizers' allocator keeps no such figure: there the leak
-// check at exit stands in).
+// check at exit stands in). CTest runs it with malloc's per-thread caches
+// off (tests/CMakeLists.txt), which would count as heap in use; run by hand,
+// set GLIBC_TUNABLES=glibc.malloc.tcache_count=0 likewise.
 #include <malloc.h>
 #include <unistd.h>
 
