@@ -194,8 +194,43 @@ std::vector<FigureRow> ReadFigures(std::string_view descriptor) {
   return rows;
 }
 
+// Google Benchmark writes a figure that is not finite (the spread of a
+// counter that is 0 in every repetition, say) as a bare NaN, Infinity or
+// -Infinity, which JSON has no word for: null stands in for it here, and a
+// row naming such a counter finds no figure.
+std::string NonFiniteAsNull(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      out += c;
+      if (c == '\\' && i + 1 < text.size()) {
+        out += text[++i];
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') in_string = true;
+    const size_t word = i + (c == '-' ? 1 : 0);
+    bool replaced = false;
+    for (std::string_view w : {std::string_view("NaN"), std::string_view("Infinity")}) {
+      if (text.substr(word, w.size()) == w) {
+        out += "null";
+        i = word + w.size() - 1;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += c;
+  }
+  return out;
+}
+
 Results ReadResults(std::string_view text) {
-  const json doc = Parse(text, "the benchmark results", /*comments=*/false);
+  const json doc = Parse(NonFiniteAsNull(text), "the benchmark results", /*comments=*/false);
   if (!doc.is_object() || !doc.contains("benchmarks") || !doc["benchmarks"].is_array()) {
     throw TableError("the benchmark results have no \"benchmarks\" array");
   }

@@ -129,6 +129,12 @@ TEST(FiguresTable, ReadsFailedAndRepeatedRuns) {
       {"name": "BM_A_mean", "run_name": "BM_A", "run_type": "aggregate", "aggregate_name": "mean", "x": 3},
       {"name": "BM_A_median", "run_name": "BM_A", "run_type": "aggregate", "aggregate_name": "median", "x": 2}]})");
   EXPECT_EQ(repeated.at("BM_A").at("x"), 2);
+  // Figures that are not finite, as the benchmark library writes them: no
+  // figure, and the rest of the run (strings that hold the words included).
+  const Results odd = ReadResults(R"({"benchmarks": [{"name": "BM_A", "label": "NaN -Infinity",
+      "a": NaN, "b": -Infinity, "c": Infinity, "d": -NaN, "x": 4}]})");
+  EXPECT_EQ(odd.at("BM_A").size(), 1u);
+  EXPECT_EQ(odd.at("BM_A").at("x"), 4);
   EXPECT_NE(ErrorOf([] { ReadResults(R"({"context": {}})"); }).find("no \"benchmarks\""),
             std::string::npos);
 }
