@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchForms.h"
 #include "check/CleraCheck.h"
 #include "host/forms/Application.h"
 #include "host/forms/Form.h"
@@ -54,15 +55,8 @@ class Bench {
         app_(desktop_) {
     form_ = &app_.AddForm("Form1");
     form_->SetClientSize(columns * kWidthTwips, rows * kHeightTwips);
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(columns) * kWidthPx * rows * kHeightPx);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-      pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
-    }
-    form_->SetPicture(host::StdPicture::Wrap(platform::Picture::FromPixels(
-        columns * kWidthPx, rows * kHeightPx, pixels.data(), columns * kWidthPx * 4)));
-    host::PropertyBag bag;
-    bag.Put("FontSize", host::Variant::Single(8.25f));
-    bag.Put("FontName", host::Variant::String("MS Sans Serif"));
+    bench::SetNoisePicture(*form_, columns * kWidthPx, rows * kHeightPx);
+    host::PropertyBag bag = bench::CaptionFontBag();
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
         CleraCheckRef check = CleraCheck::Create();
@@ -141,16 +135,7 @@ void RunActivation(benchmark::State& state, First first) {
   bench.app().loop().AdvanceBy(500);
   double cycle_ns = 0, copy_ns = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    bench.app().Deactivate(bench.form());
-    // As a form shown for the first time: no control transparent yet.
-    for (CleraCheck* c : bench.checks()) c->Cycle().SetTransparent(false);
-    bench.app().DoEvents();
-    state.ResumeTiming();
-    const auto t0 = Clock::now();
-    bench.app().Activate(bench.form());
-    bench.app().loop().AdvanceBy(200);
-    cycle_ns += Ns(Clock::now() - t0);
+    cycle_ns += bench::TimedFirstActivation(state, bench.app(), bench.form(), bench.checks());
     state.PauseTiming();
     copy_ns += bench.CopyNs(count);
     state.ResumeTiming();

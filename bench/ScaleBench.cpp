@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchForms.h"
 #include "check/CleraCheck.h"
 #include "core/CleraControl.h"
 #include "frame/CleraFrame.h"
@@ -67,15 +68,8 @@ class ScaleForm {
         app_(desktop_) {
     form_ = &app_.AddForm("Form1");
     form_->SetClientSize(columns_ * kWidthTwips, rows_ * kHeightTwips);
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(columns_) * kWidthPx * rows_ * kHeightPx);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-      pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
-    }
-    form_->SetPicture(host::StdPicture::Wrap(platform::Picture::FromPixels(
-        columns_ * kWidthPx, rows_ * kHeightPx, pixels.data(), columns_ * kWidthPx * 4)));
-    host::PropertyBag bag;
-    bag.Put("FontSize", host::Variant::Single(8.25f));
-    bag.Put("FontName", host::Variant::String("MS Sans Serif"));
+    bench::SetNoisePicture(*form_, columns_ * kWidthPx, rows_ * kHeightPx);
+    host::PropertyBag bag = bench::CaptionFontBag();
     for (int i = 0; i < count; ++i) {
       platform::Ref<core::CleraControl> c =
           every_class ? MakeControl(i)
@@ -128,16 +122,7 @@ void BM_ScaleActivation(benchmark::State& state) {
   double cycle_ns = 0, refresh_ns = 0;
   int transparent = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    bench.app().Deactivate(bench.form());
-    // As a form shown for the first time: no control transparent yet.
-    for (core::CleraControl* c : bench.controls()) c->Cycle().SetTransparent(false);
-    bench.app().DoEvents();
-    state.ResumeTiming();
-    const auto t0 = Clock::now();
-    bench.app().Activate(bench.form());
-    bench.app().loop().AdvanceBy(200);
-    cycle_ns += Ns(Clock::now() - t0);
+    cycle_ns += bench::TimedFirstActivation(state, bench.app(), bench.form(), bench.controls());
     state.PauseTiming();
     transparent = 0;
     for (core::CleraControl* c : bench.controls()) transparent += c->Cycle().IsTransparent();
