@@ -4,9 +4,12 @@
 // file reads each control's bag rather than initialising it anew; TabIndex,
 // TabStop and Visible are written for every control.
 //
-// Writing the same document twice gives the same bytes. Throws FormFileError
-// for a value that has no JSON form (an object of another class, a number
-// that is not finite, text that is not UTF-8), naming its path.
+// The text is streamed, without a JSON tree, and is byte for byte what
+// `nlohmann::ordered_json::dump(2)` of the same document gives (plus the
+// newline). Writing the same document twice gives the same bytes. Throws
+// FormFileError for a value that has no JSON form (an object of another class, a number
+// that is not finite, text that is not UTF-8), naming its path; for a bag's
+// key that is not UTF-8, once every value is written, naming none.
 #pragma once
 
 #include <string>
