@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "host/files/ControlRegistry.h"
 #include "host/files/FormFileError.h"
@@ -141,7 +142,9 @@ PropertyBag FormSaver::IntrinsicBag(Control& control, const std::string& class_n
   PropertyBag bag;
   for (std::size_t i = 0; i < defaults.saved.size(); ++i) {
     const Member* m = defaults.saved[i];
-    Variant value = control.Get(m->name);
+    // The row itself rather than its name: an intrinsic control binds a
+    // name to its own table's row of that name, which `saved` holds.
+    Variant value = control.InvokeGet(*m);
     if (!Persistable(value)) continue;
     std::optional<std::optional<Variant>>& known = defaults.values[i];
     if (!known) {
@@ -154,7 +157,7 @@ PropertyBag FormSaver::IntrinsicBag(Control& control, const std::string& class_n
     }
     const bool differs = !*known || !EqualsDefault(value, **known);
     // The member names are distinct: each goes in without a search of the bag.
-    if (differs) bag.Append(m->name, value);
+    if (differs) bag.Append(m->name, std::move(value));
   }
   return bag;
 }
