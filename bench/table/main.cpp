@@ -7,13 +7,12 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 
 #include "FiguresTable.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -25,27 +24,6 @@ std::string ReadAll(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// Through a file beside it, renamed over it once whole.
-void WriteAll(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".bench-table";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw TableError(fmt::format("cannot write {}", temporary));
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    throw TableError(fmt::format("cannot replace {}", path));
-  }
 }
 
 }  // namespace
@@ -63,7 +41,7 @@ int main(int argc, char** argv) {
     for (const std::string& name : b::UnusedBenchmarks(rows, results)) {
       fmt::print(stderr, "note: benchmark {} has no row in {}\n", name, argv[1]);
     }
-    WriteAll(argv[3], document);
+    vitrelle::platform::WriteFileAtomically(argv[3], document);
     fmt::print("{}: {} rows of figures written\n", argv[3], rows.size());
     return 0;
   } catch (const std::exception& e) {

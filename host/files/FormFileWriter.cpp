@@ -319,6 +319,7 @@ std::string FormFileWriter::Format(const FormDocument& doc, const std::string& f
     throw FormFileError(file_name, "", "cannot write the form: a value has no JSON form");
   }
 }
+
 void FormFileWriter::WriteFile(const FormDocument& doc, const std::string& path) {
   std::string text = Format(doc, path);
   try {

@@ -239,8 +239,7 @@ Object& Form::AddControl(ControlRef control, Container* in) {
   controls_.push_back(control);
   objects_.push_back(object);
   listed_.emplace(control.get(), controls_.size() - 1);
-  TabOrder::Changed();
-  names_.Add(*control);
+  names_.Add(*control);  // the tab order changes as the control is sited
   try {
     control->Site(target);
   } catch (const HostError&) {

@@ -29,7 +29,6 @@ class TabOrder {
   bool IsCurrent() const { return made_ && generation_ == Generation(); }
   // Makes the order anew from the stops that `walk` lists.
   void Make(const std::function<void(std::vector<Control*>&)>& walk);
-  void Forget() { made_ = false; }
 
   const std::vector<Control*>& Stops() const { return stops_; }
   // The place of the control among the stops, or -1.

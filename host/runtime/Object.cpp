@@ -132,9 +132,9 @@ void Object::RaiseEvent(std::string_view event, EventArgs& args) {
   // last outside reference.
   platform::Ref<Object> keep(this);
   for (int id : ids) {
+    if (!RaisesEvents()) break;  // unloaded by an earlier handler
     auto it = std::find_if(connections_.begin(), connections_.end(),
                            [id](const Connection& c) { return c.id == id; });
-    if (!RaisesEvents()) break;              // unloaded by an earlier handler
     if (it == connections_.end()) continue;  // disconnected meanwhile
     // Copies: the handler may connect or disconnect, moving the vector.
     if (it->sink) {
