@@ -78,9 +78,19 @@ static auto* FindIn(Map& map, HANDLE32 h) {
   return it == map.end() ? nullptr : &it->second;
 }
 
-DcObject* GdiObjects::FindDc(HDC hdc) { return FindIn(dcs_, hdc); }
-BitmapObject* GdiObjects::FindBitmap(HBITMAP bmp) { return FindIn(bitmaps_, bmp); }
-PaletteObject* GdiObjects::FindPalette(HPALETTE pal) { return FindIn(palettes_, pal); }
+template <typename Map, typename T>
+static T* FindIn(Map& map, const HandleCache<T>& cache, HANDLE32 h) {
+  if (T* held = cache.Get(h)) return held;
+  T* found = FindIn(map, h);
+  if (found) cache.Put(h, found);
+  return found;
+}
+
+DcObject* GdiObjects::FindDc(HDC hdc) { return FindIn(dcs_, dc_cache_, hdc); }
+BitmapObject* GdiObjects::FindBitmap(HBITMAP bmp) { return FindIn(bitmaps_, bitmap_cache_, bmp); }
+PaletteObject* GdiObjects::FindPalette(HPALETTE pal) {
+  return FindIn(palettes_, palette_cache_, pal);
+}
 RegionObject* GdiObjects::FindRegion(HRGN rgn) { return FindIn(regions_, rgn); }
 
 void GdiObjects::RemoveDc(HDC hdc) {
@@ -90,6 +100,7 @@ void GdiObjects::RemoveDc(HDC hdc) {
     bmp->selected_into = 0;
   }
   if (PaletteObject* pal = FindPalette(it->second.palette)) --pal->selections;
+  dc_cache_.Forget(hdc);
   dcs_.erase(it);
 }
 
@@ -98,7 +109,10 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
     case HandleKind::kBitmap: {
       BitmapObject* bmp = FindBitmap(obj);
       if (!bmp || bmp->selected_into != 0) return false;
-      if (!bmp->stock) bitmaps_.erase(obj);
+      if (!bmp->stock) {
+        bitmap_cache_.Forget(obj);
+        bitmaps_.erase(obj);
+      }
       return true;
     }
     case HandleKind::kPalette: {
@@ -106,6 +120,7 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
       if (!pal) return false;
       if (pal->stock) return true;
       if (pal->selections > 0) return false;
+      palette_cache_.Forget(obj);
       palettes_.erase(obj);
       return true;
     }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/Gdi.h"
+#include "platform/HandleCache.h"
 #include "platform/Region.h"
 #include "platform/Types.h"
 
@@ -147,6 +148,10 @@ class GdiObjects {
   std::unordered_map<HANDLE32, BitmapObject> bitmaps_;
   std::unordered_map<HANDLE32, PaletteObject> palettes_;
   std::unordered_map<HANDLE32, RegionObject> regions_;
+  // Drawing calls look the same DC and bitmap up several times over.
+  HandleCache<DcObject> dc_cache_;
+  HandleCache<BitmapObject> bitmap_cache_;
+  HandleCache<PaletteObject> palette_cache_;
   HBITMAP stock_bitmap_ = 0;
   HPALETTE default_palette_ = 0;
 };

@@ -76,19 +76,22 @@ void WindowSystem::DestroyTree(HWND hwnd) {
   auto it = windows_.find(hwnd);
   if (it == windows_.end()) return;
   std::unique_ptr<Window> w = std::move(it->second);
+  window_cache_.Forget(hwnd);
   windows_.erase(it);
   for (HWND child : w->children) DestroyTree(child);
   if (w->region) desktop_.gdi().ReleaseWindowRegion(w->region);
 }
 
 Window* WindowSystem::Find(HWND hwnd) {
-  auto it = windows_.find(hwnd);
-  return it == windows_.end() ? nullptr : it->second.get();
+  return const_cast<Window*>(static_cast<const WindowSystem&>(*this).Find(hwnd));
 }
 
 const Window* WindowSystem::Find(HWND hwnd) const {
+  if (Window* held = window_cache_.Get(hwnd)) return held;
   auto it = windows_.find(hwnd);
-  return it == windows_.end() ? nullptr : it->second.get();
+  if (it == windows_.end()) return nullptr;
+  window_cache_.Put(hwnd, it->second.get());
+  return it->second.get();
 }
 
 std::vector<HWND>& WindowSystem::SiblingsOf(const Window& w) {

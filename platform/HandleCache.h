@@ -1,0 +1,42 @@
+// HandleCache: where the objects of the handles looked up lately live, so that
+// finding one of them again skips its table's hashing.
+//
+// Core rule: a slot (picked by the low bits of the handle) holds a handle and
+// the address of its object, and is right for as long as the object stays in
+// its table: the owner puts an object in on finding it and forgets it before
+// taking it out. The tables keep their objects where they are until then
+// (node-based maps, or objects held by pointer), so nothing else moves them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "platform/Types.h"
+
+namespace vitrelle::platform {
+
+template <typename T, std::size_t kSlots = 8>
+class HandleCache {
+  static_assert((kSlots & (kSlots - 1)) == 0, "a power of two");
+
+ public:
+  // The object of the handle, or null when it is not held (look in the table).
+  T* Get(HANDLE32 h) const {
+    const Slot& s = slots_[h & (kSlots - 1)];
+    return s.handle == h ? s.object : nullptr;
+  }
+  void Put(HANDLE32 h, T* object) const { slots_[h & (kSlots - 1)] = {h, object}; }
+  void Forget(HANDLE32 h) const {
+    Slot& s = slots_[h & (kSlots - 1)];
+    if (s.handle == h) s = {};
+  }
+
+ private:
+  struct Slot {
+    HANDLE32 handle = 0;  // 0 is no handle
+    T* object = nullptr;
+  };
+  mutable std::array<Slot, kSlots> slots_{};
+};
+
+}  // namespace vitrelle::platform
