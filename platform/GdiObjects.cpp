@@ -41,7 +41,7 @@ HDC GdiObjects::AddDc(DcObject dc) {
   if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
   const HDC h = NextHandle(HandleKind::kDc);
   if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
-  dcs_.emplace(h, std::move(dc));
+  dc_cache_.Put(h, spare_dcs_.Insert(dcs_, h, std::move(dc)));
   return h;
 }
 
@@ -56,7 +56,7 @@ HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_p
   bmp.height = height;
   bmp.bits_per_pixel = bits_per_pixel;
   const HBITMAP h = NextHandle(HandleKind::kBitmap);
-  bitmaps_.emplace(h, std::move(bmp));
+  bitmap_cache_.Put(h, spare_bitmaps_.Insert(bitmaps_, h, std::move(bmp)));
   return h;
 }
 
@@ -101,7 +101,7 @@ void GdiObjects::RemoveDc(HDC hdc) {
   }
   if (PaletteObject* pal = FindPalette(it->second.palette)) --pal->selections;
   dc_cache_.Forget(hdc);
-  dcs_.erase(it);
+  spare_dcs_.Erase(dcs_, it);
 }
 
 bool GdiObjects::DeleteObject(HGDIOBJ obj) {
@@ -111,7 +111,7 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
       if (!bmp || bmp->selected_into != 0) return false;
       if (!bmp->stock) {
         bitmap_cache_.Forget(obj);
-        bitmaps_.erase(obj);
+        spare_bitmaps_.Erase(bitmaps_, bitmaps_.find(obj));
       }
       return true;
     }

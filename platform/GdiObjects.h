@@ -146,6 +146,8 @@ class GdiObjects {
   std::uint32_t next_serial_ = 1;
   std::unordered_map<HANDLE32, DcObject> dcs_;
   std::unordered_map<HANDLE32, BitmapObject> bitmaps_;
+  SpareNodes<decltype(dcs_)> spare_dcs_;
+  SpareNodes<decltype(bitmaps_)> spare_bitmaps_;
   std::unordered_map<HANDLE32, PaletteObject> palettes_;
   std::unordered_map<HANDLE32, RegionObject> regions_;
   // Drawing calls look the same DC and bitmap up several times over.

@@ -15,6 +15,9 @@ bool Meets(const Rect& a, const Rect& b) { return !a.Intersect(b).IsEmpty(); }
 
 bool Near(int v) { return v >= -WindowIndex::kNear && v <= WindowIndex::kNear; }
 
+// Cells left empty stay for the next window filed there, up to this many.
+constexpr int kMaxEmptyCells = 64;
+
 }  // namespace
 
 bool WindowIndex::IsNear(const Rect& r) {
@@ -44,14 +47,14 @@ void WindowIndex::Set(HWND hwnd, const Rect& rect, std::uint64_t key) {
     e.place = CellsOf(rect).Count() <= kMaxCellsPerWindow ? Place::kGrid : Place::kLarge;
   }
   File(e);
-  entries_.emplace(hwnd, e);
+  spare_entries_.Insert(entries_, hwnd, e);
 }
 
 void WindowIndex::Remove(HWND hwnd) {
   auto it = entries_.find(hwnd);
   if (it == entries_.end()) return;
   Unfile(it->second);
-  entries_.erase(it);
+  spare_entries_.Erase(entries_, it);
 }
 
 void WindowIndex::File(const Entry& e) {
@@ -69,7 +72,11 @@ void WindowIndex::File(const Entry& e) {
   }
   const CellRange c = CellsOf(e.item.rect);
   for (std::int64_t y = c.y0; y <= c.y1; ++y) {
-    for (std::int64_t x = c.x0; x <= c.x1; ++x) cells_[CellKey(x, y)].push_back(e.item);
+    for (std::int64_t x = c.x0; x <= c.x1; ++x) {
+      auto [cell, made] = cells_.try_emplace(CellKey(x, y));
+      if (!made && cell->second.empty()) --empty_cells_;
+      cell->second.push_back(e.item);
+    }
   }
 }
 
@@ -99,7 +106,12 @@ void WindowIndex::Unfile(const Entry& e) {
       auto cell = cells_.find(CellKey(x, y));
       if (cell == cells_.end()) continue;
       drop(cell->second);
-      if (cell->second.empty()) cells_.erase(cell);
+      if (!cell->second.empty()) continue;
+      if (empty_cells_ < kMaxEmptyCells) {
+        ++empty_cells_;
+      } else {
+        cells_.erase(cell);
+      }
     }
   }
 }

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/HandleCache.h"
 #include "platform/Types.h"
 
 namespace vitrelle::platform {
@@ -77,6 +78,10 @@ class WindowIndex {
 
   std::unordered_map<HWND, Entry> entries_;
   std::unordered_map<std::uint64_t, std::vector<Item>> cells_;
+  // A window hidden and shown again, or moved back and forth, finds its entry's
+  // node and its cells still there: a few cells left empty are kept.
+  int empty_cells_ = 0;
+  SpareNodes<decltype(entries_), 2> spare_entries_;
   std::vector<Item> large_;  // rectangles over more than kMaxCellsPerWindow cells
   std::vector<Item> far_;    // rectangles with a coordinate beyond +-kNear
 };
