@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <cstring>
 #include <utility>
 
 #include "platform/Desktop.h"
@@ -25,6 +26,12 @@ std::vector<PALETTEENTRY> DefaultPaletteEntries(const Screen& screen) {
 
 void PixmanImageUnref::operator()(pixman_image_t* image) const { pixman_image_unref(image); }
 
+void BitmapObject::ZeroPixels() const {
+  zero_pending = false;
+  std::memset(pixman_image_get_data(pixels.get()), 0,
+              static_cast<std::size_t>(pixman_image_get_stride(pixels.get())) * height);
+}
+
 GdiObjects::GdiObjects(Desktop& desktop, Screen& screen) : desktop_(desktop), screen_(screen) {
   stock_bitmap_ = AddBitmap(1, 1, false, 1);
   bitmaps_.at(stock_bitmap_).stock = true;
@@ -45,13 +52,18 @@ HDC GdiObjects::AddDc(DcObject dc) {
   return h;
 }
 
-HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_per_pixel) {
+HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_per_pixel,
+                              NewPixels pixels) {
   if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return 0;
-  pixman_image_t* image = pixman_image_create_bits(with_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
-                                                   width, height, nullptr, 0);
+  const pixman_format_code_t format = with_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
+  pixman_image_t* image =
+      pixels == NewPixels::kZero
+          ? pixman_image_create_bits(format, width, height, nullptr, 0)
+          : pixman_image_create_bits_no_clear(format, width, height, nullptr, 0);
   if (!image) return 0;
   BitmapObject bmp;
-  bmp.image.reset(image);
+  bmp.pixels.reset(image);
+  bmp.zero_pending = pixels == NewPixels::kZeroOnFirstUse;
   bmp.width = width;
   bmp.height = height;
   bmp.bits_per_pixel = bits_per_pixel;
@@ -148,7 +160,7 @@ bool GdiObjects::Resolve(HDC hdc, DcSurface* s) {
   if (dc->kind == DcKind::kMemory) {
     BitmapObject* bmp = FindBitmap(dc->bitmap);
     if (!bmp) return false;
-    s->image = bmp->image.get();
+    s->image = bmp->Image();
     s->width = bmp->width;
     s->height = bmp->height;
     s->device_origin = {0, 0};
