@@ -54,18 +54,14 @@ CopyPlace PlaceCopy(Point out_origin, const DcSurface& in, int x, int y, int wid
 }
 
 // A new bitmap is zeroed as it is first used (see BitmapObject). A copy that
-// writes every one of its pixels from another surface makes that needless:
-// the zeroing is called off before the copy opens the bitmap.
+// writes every one of its pixels from another surface (in, resolved) makes
+// that needless: the zeroing is called off before the copy opens the bitmap.
 void CallOffZeroingUnderWholeCopy(GdiObjects& gdi, HDC dst, int x, int y, int width, int height,
-                                  HDC src, int src_x, int src_y) {
+                                  HDC src, const DcSurface& in, int src_x, int src_y) {
   const DcObject* dc = gdi.FindDc(dst);
   if (!dc || dc->kind != DcKind::kMemory || dc->user_clip || dc->paint_clip) return;
   const BitmapObject* bmp = gdi.FindBitmap(dc->bitmap);
-  DcSurface in;
-  if (!bmp || !bmp->zero_pending || src == dst || width <= 0 || height <= 0 ||
-      !gdi.Resolve(src, &in)) {
-    return;
-  }
+  if (!bmp || !bmp->zero_pending || src == dst || width <= 0 || height <= 0) return;
   const CopyPlace p = PlaceCopy(dc->viewport, in, x, y, width, height, src_x, src_y);
   const Rect all{0, 0, bmp->width, bmp->height};
   if (p.from.Offset(p.dx, p.dy).Intersect(all) == all) bmp->zero_pending = false;
@@ -79,10 +75,11 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, in
             DWORD rop) {
   Desktop& d = Desktop::Current();
   if (rop != SRCCOPY) return FALSE;
-  CallOffZeroingUnderWholeCopy(d.gdi(), dst, x, y, width, height, src, src_x, src_y);
-  Canvas out(d);
   DcSurface in;
-  if (!out.Open(dst) || !d.gdi().Resolve(src, &in)) return FALSE;
+  if (!d.gdi().Resolve(src, &in)) return FALSE;
+  CallOffZeroingUnderWholeCopy(d.gdi(), dst, x, y, width, height, src, in, src_x, src_y);
+  Canvas out(d);
+  if (!out.Open(dst)) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
 
   const CopyPlace place = PlaceCopy(out.origin(), in, x, y, width, height, src_x, src_y);

@@ -92,6 +92,7 @@ static auto* FindIn(Map& map, HANDLE32 h) {
 
 template <typename Map, typename T>
 static T* FindIn(Map& map, const HandleCache<T>& cache, HANDLE32 h) {
+  if (h == 0) return nullptr;  // no handle (a window DC's bitmap, say)
   if (T* held = cache.Get(h)) return held;
   T* found = FindIn(map, h);
   if (found) cache.Put(h, found);

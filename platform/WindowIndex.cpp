@@ -150,7 +150,7 @@ void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
   }
 }
 
-std::vector<HWND> WindowIndex::Sorted(std::vector<Item> items, bool descending) {
+std::vector<HWND> WindowIndex::Sorted(std::vector<Item>& items, bool descending) {
   std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
     return descending ? a.key > b.key : a.key < b.key;
   });
@@ -161,16 +161,18 @@ std::vector<HWND> WindowIndex::Sorted(std::vector<Item> items, bool descending) 
 }
 
 std::vector<HWND> WindowIndex::Meeting(const Rect& r) const {
-  std::vector<Item> items;
+  std::vector<Item>& items = scratch_;
+  items.clear();
   Collect(r, &items);
-  return Sorted(std::move(items), false);
+  return Sorted(items, false);
 }
 
 std::vector<HWND> WindowIndex::Containing(Point p) const {
-  std::vector<Item> items;
+  std::vector<Item>& items = scratch_;
+  items.clear();
   if (!IsNear(p)) {
     CollectAll(&items);
-    return Sorted(std::move(items), true);
+    return Sorted(items, true);
   }
   items.insert(items.end(), far_.begin(), far_.end());
   for (const Item& i : large_) {
@@ -182,7 +184,7 @@ std::vector<HWND> WindowIndex::Containing(Point p) const {
       if (i.rect.Contains(p)) items.push_back(i);
     }
   }
-  return Sorted(std::move(items), true);
+  return Sorted(items, true);
 }
 
 }  // namespace vitrelle::platform

@@ -74,13 +74,16 @@ class WindowIndex {
   // Appends to out, each once, the items meeting r.
   void Collect(const Rect& r, std::vector<Item>* out) const;
   void CollectAll(std::vector<Item>* out) const;
-  static std::vector<HWND> Sorted(std::vector<Item> items, bool descending);
+  // Sorts the items and gives their windows.
+  static std::vector<HWND> Sorted(std::vector<Item>& items, bool descending);
 
   std::unordered_map<HWND, Entry> entries_;
   std::unordered_map<std::uint64_t, std::vector<Item>> cells_;
   // A window hidden and shown again, or moved back and forth, finds its entry's
   // node and its cells still there: a few cells left empty are kept.
   int empty_cells_ = 0;
+  // What a question collects before sorting, kept for the next question.
+  mutable std::vector<Item> scratch_;
   SpareNodes<decltype(entries_), 2> spare_entries_;
   std::vector<Item> large_;  // rectangles over more than kMaxCellsPerWindow cells
   std::vector<Item> far_;    // rectangles with a coordinate beyond +-kNear
