@@ -161,6 +161,7 @@ std::vector<HWND> WindowIndex::Sorted(std::vector<Item>& items, bool descending)
 }
 
 std::vector<HWND> WindowIndex::Meeting(const Rect& r) const {
+  if (entries_.empty()) return {};
   std::vector<Item>& items = scratch_;
   items.clear();
   Collect(r, &items);

@@ -262,6 +262,29 @@ bool WindowSystem::ShapeContains(const Window& w, Point p) const {
 }
 
 Region WindowSystem::VisibleRegion(HWND hwnd) const {
+  // Where no window on the way up has a region, what shows is one rectangle:
+  // it is worked out top-down in one walk, each screen rectangle once.
+  constexpr int kMaxPlainDepth = 16;
+  const Window* chain[kMaxPlainDepth];
+  int depth = 0;
+  bool plain = true;
+  for (const Window* a = Find(hwnd); a; a = a->parent ? Find(a->parent) : nullptr) {
+    if (!a->visible) return Region();
+    if (a->region || depth == kMaxPlainDepth) plain = false;
+    if (plain) chain[depth++] = a;
+  }
+  if (depth == 0 && plain) return Region();  // no such window
+  if (plain) {
+    Rect clip = desktop_.screen().Bounds();
+    Rect parent_client;
+    for (int i = depth - 1;; --i) {
+      const Window& a = *chain[i];
+      const Rect wr = a.parent ? a.rect.Offset(parent_client.left, parent_client.top) : a.rect;
+      if (i == 0) return Region(wr.Intersect(clip));
+      parent_client = a.ClientRectInWindow().Offset(wr.left, wr.top);
+      clip = clip.Intersect(parent_client);
+    }
+  }
   if (!IsShown(hwnd)) return Region();
   const Window* w = Find(hwnd);
   const Rect wr = WindowScreenRect(*w);
