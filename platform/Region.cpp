@@ -31,14 +31,14 @@ bool Subsumes(const pixman_box32_t& outer, const pixman_box32_t& inner) {
 // empty (or broken) data.
 bool SharedData(const pixman_region32_t& r) { return r.data == nullptr || r.data->size == 0; }
 
-const pixman_region32_t& EmptyRegion() {
-  static const pixman_region32_t empty = [] {
-    pixman_region32_t r;
-    pixman_region32_init(&r);
-    return r;
-  }();
-  return empty;
-}
+// An empty region: no extents and data of no rectangles, of size 0, which
+// pixman shares on copies and never writes or frees (as it does its own
+// empty data). Constant-initialized, so it is there before any static
+// initializer makes a region.
+pixman_region32_data_t no_rects = {0, 0};
+constexpr pixman_region32_t kEmptyRegion = {{0, 0, 0, 0}, &no_rects};
+
+const pixman_region32_t& EmptyRegion() { return kEmptyRegion; }
 
 // Makes the region the one box.
 void SetBox(pixman_region32_t* r, const pixman_box32_t& box) {
