@@ -31,14 +31,7 @@ bool Subsumes(const pixman_box32_t& outer, const pixman_box32_t& inner) {
 // empty (or broken) data.
 bool SharedData(const pixman_region32_t& r) { return r.data == nullptr || r.data->size == 0; }
 
-// An empty region: no extents and data of no rectangles, of size 0, which
-// pixman shares on copies and never writes or frees (as it does its own
-// empty data). Constant-initialized, so it is there before any static
-// initializer makes a region.
-pixman_region32_data_t no_rects = {0, 0};
-constexpr pixman_region32_t kEmptyRegion = {{0, 0, 0, 0}, &no_rects};
-
-const pixman_region32_t& EmptyRegion() { return kEmptyRegion; }
+pixman_region32_t EmptyRegion() { return {{0, 0, 0, 0}, &region_detail::no_rects}; }
 
 // Makes the region the one box.
 void SetBox(pixman_region32_t* r, const pixman_box32_t& box) {
@@ -99,18 +92,11 @@ bool CutSide(const pixman_box32_t& s, pixman_box32_t* e) {
 
 }  // namespace
 
-Region::Region() : region_(EmptyRegion()) {}
-
-// From the edges, not from a width and height: a rectangle spanning more than
-// INT_MAX pixels keeps both its edges.
-Region::Region(const Rect& rect) {
-  if (rect.IsEmpty()) {
-    region_ = EmptyRegion();
-  } else {
-    region_.extents = {rect.left, rect.top, rect.right, rect.bottom};
-    region_.data = nullptr;
-  }
-}
+// An empty region: no extents and data of no rectangles, of size 0, which
+// pixman shares on copies and never writes or frees (as it does its own
+// empty data). Constant-initialized, so it is there before any static
+// initializer makes a region.
+pixman_region32_data_t region_detail::no_rects = {0, 0};
 
 Region Region::FromBoxes(const std::vector<pixman_box32_t>& boxes) {
   Region r;
@@ -152,16 +138,10 @@ Region Region::Ellipse(const Rect& box, const Rect& within) {
   return FromBoxes(spans);
 }
 
-Region::Region(const Region& other) {
-  if (SharedData(other.region_)) {
-    region_ = other.region_;
-    return;
-  }
+void Region::CopyData(const Region& other) {
   pixman_region32_init(&region_);
   Check(pixman_region32_copy(&region_, &other.region_));
 }
-
-Region::Region(Region&& other) noexcept : region_(other.region_) { other.region_ = EmptyRegion(); }
 
 Region& Region::operator=(const Region& other) {
   if (this == &other) return *this;
@@ -181,28 +161,12 @@ Region& Region::operator=(Region&& other) noexcept {
   return *this;
 }
 
-Region::~Region() {
-  if (!SharedData(region_)) pixman_region32_fini(&region_);
-}
-
-bool Region::IsEmpty() const { return Nil(region_); }
-
-Rect Region::Extents() const {
-  if (IsEmpty()) return {};
-  const pixman_box32_t& e = region_.extents;
-  return {e.x1, e.y1, e.x2, e.y2};
-}
-
 std::int64_t Region::Area() const {
   std::int64_t area = 0;
   for (const pixman_box32_t& b : Boxes()) {
     area += static_cast<std::int64_t>(b.x2 - b.x1) * (b.y2 - b.y1);
   }
   return area;
-}
-
-int Region::RectCount() const {
-  return Single(region_) ? 1 : static_cast<int>(region_.data->numRects);
 }
 
 bool Region::Contains(Point p) const {
