@@ -34,7 +34,7 @@ void BitmapObject::ZeroPixels() const {
 
 GdiObjects::GdiObjects(Desktop& desktop, Screen& screen) : desktop_(desktop), screen_(screen) {
   stock_bitmap_ = AddBitmap(1, 1, false, 1);
-  bitmaps_.at(stock_bitmap_).stock = true;
+  FindBitmap(stock_bitmap_)->stock = true;
   default_palette_ = AddPalette(DefaultPaletteEntries(screen));
   palettes_.at(default_palette_).stock = true;
 }
@@ -48,7 +48,7 @@ HDC GdiObjects::AddDc(DcObject dc) {
   if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
   const HDC h = NextHandle(HandleKind::kDc);
   if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
-  dc_cache_.Put(h, spare_dcs_.Insert(dcs_, h, std::move(dc)));
+  dc_cache_.Put(h, dcs_.Insert(h, std::move(dc)));
   return h;
 }
 
@@ -68,7 +68,7 @@ HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_p
   bmp.height = height;
   bmp.bits_per_pixel = bits_per_pixel;
   const HBITMAP h = NextHandle(HandleKind::kBitmap);
-  bitmap_cache_.Put(h, spare_bitmaps_.Insert(bitmaps_, h, std::move(bmp)));
+  bitmap_cache_.Put(h, bitmaps_.Insert(h, std::move(bmp)));
   return h;
 }
 
@@ -99,22 +99,32 @@ static T* FindIn(Map& map, const HandleCache<T>& cache, HANDLE32 h) {
   return found;
 }
 
-DcObject* GdiObjects::FindDc(HDC hdc) { return FindIn(dcs_, dc_cache_, hdc); }
-BitmapObject* GdiObjects::FindBitmap(HBITMAP bmp) { return FindIn(bitmaps_, bitmap_cache_, bmp); }
+template <typename T>
+static T* FindInTable(const HandleTable<T>& table, const HandleCache<T>& cache, HANDLE32 h) {
+  if (T* held = cache.Get(h)) return held;
+  T* found = table.Find(h);
+  if (found) cache.Put(h, found);
+  return found;
+}
+
+DcObject* GdiObjects::FindDc(HDC hdc) { return FindInTable(dcs_, dc_cache_, hdc); }
+BitmapObject* GdiObjects::FindBitmap(HBITMAP bmp) {
+  return FindInTable(bitmaps_, bitmap_cache_, bmp);
+}
 PaletteObject* GdiObjects::FindPalette(HPALETTE pal) {
   return FindIn(palettes_, palette_cache_, pal);
 }
 RegionObject* GdiObjects::FindRegion(HRGN rgn) { return FindIn(regions_, rgn); }
 
 void GdiObjects::RemoveDc(HDC hdc) {
-  auto it = dcs_.find(hdc);
-  if (it == dcs_.end()) return;
-  if (BitmapObject* bmp = FindBitmap(it->second.bitmap); bmp && bmp->selected_into == hdc) {
+  const DcObject* dc = FindDc(hdc);
+  if (!dc) return;
+  if (BitmapObject* bmp = FindBitmap(dc->bitmap); bmp && bmp->selected_into == hdc) {
     bmp->selected_into = 0;
   }
-  if (PaletteObject* pal = FindPalette(it->second.palette)) --pal->selections;
+  if (PaletteObject* pal = FindPalette(dc->palette)) --pal->selections;
   dc_cache_.Forget(hdc);
-  spare_dcs_.Erase(dcs_, it);
+  dcs_.Erase(hdc);
 }
 
 bool GdiObjects::DeleteObject(HGDIOBJ obj) {
@@ -124,7 +134,7 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
       if (!bmp || bmp->selected_into != 0) return false;
       if (!bmp->stock) {
         bitmap_cache_.Forget(obj);
-        spare_bitmaps_.Erase(bitmaps_, bitmaps_.find(obj));
+        bitmaps_.Erase(obj);
       }
       return true;
     }
@@ -229,7 +239,9 @@ static int CountIf(const auto& map, auto pred) {
 
 int GdiObjects::DcCount() const { return static_cast<int>(dcs_.size()); }
 int GdiObjects::BitmapCount() const {
-  return CountIf(bitmaps_, [](const BitmapObject& b) { return !b.stock; });
+  int n = 0;
+  bitmaps_.ForEach([&n](const BitmapObject& b) { n += b.stock ? 0 : 1; });
+  return n;
 }
 int GdiObjects::PaletteCount() const {
   return CountIf(palettes_, [](const PaletteObject& p) { return !p.stock; });

@@ -163,10 +163,9 @@ class GdiObjects {
   Desktop& desktop_;
   Screen& screen_;
   std::uint32_t next_serial_ = 1;
-  std::unordered_map<HANDLE32, DcObject> dcs_;
-  std::unordered_map<HANDLE32, BitmapObject> bitmaps_;
-  SpareNodes<decltype(dcs_)> spare_dcs_;
-  SpareNodes<decltype(bitmaps_)> spare_bitmaps_;
+  // DCs and bitmaps come and go with every capture and paint.
+  HandleTable<DcObject> dcs_;
+  HandleTable<BitmapObject> bitmaps_;
   std::unordered_map<HANDLE32, PaletteObject> palettes_;
   std::unordered_map<HANDLE32, RegionObject> regions_;
   // Drawing calls look the same DC and bitmap up several times over.
