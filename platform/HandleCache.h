@@ -139,31 +139,4 @@ class HandleCache {
   mutable std::array<Slot, kSlots> slots_{};
 };
 
-// SpareNodes: the nodes of a map's erased entries, a few kept for the next
-// insertion. DCs and bitmaps come and go with every capture and paint,
-// windows are hidden and shown again, and none of it need go back to the
-// allocator each time. A kept node holds a default value: what the erased
-// entry held is released as it is erased.
-template <typename Map, std::size_t kKept = 4>
-class SpareNodes {
- public:
-  typename Map::mapped_type* Insert(Map& map, typename Map::key_type key,
-                                    typename Map::mapped_type value) {
-    if (nodes_.empty()) return &map.emplace(key, std::move(value)).first->second;
-    typename Map::node_type node = std::move(nodes_.back());
-    nodes_.pop_back();
-    node.key() = key;
-    node.mapped() = std::move(value);
-    return &map.insert(std::move(node)).position->second;
-  }
-  void Erase(Map& map, typename Map::iterator it) {
-    typename Map::node_type node = map.extract(it);
-    node.mapped() = typename Map::mapped_type{};
-    if (nodes_.size() < kKept) nodes_.push_back(std::move(node));
-  }
-
- private:
-  std::vector<typename Map::node_type> nodes_;
-};
-
 }  // namespace vitrelle::platform

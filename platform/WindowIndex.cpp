@@ -47,14 +47,14 @@ void WindowIndex::Set(HWND hwnd, const Rect& rect, std::uint64_t key) {
     e.place = CellsOf(rect).Count() <= kMaxCellsPerWindow ? Place::kGrid : Place::kLarge;
   }
   File(e);
-  spare_entries_.Insert(entries_, hwnd, e);
+  entries_.Insert(hwnd, e);
 }
 
 void WindowIndex::Remove(HWND hwnd) {
-  auto it = entries_.find(hwnd);
-  if (it == entries_.end()) return;
-  Unfile(it->second);
-  spare_entries_.Erase(entries_, it);
+  const Entry* e = entries_.Find(hwnd);
+  if (!e) return;
+  Unfile(*e);
+  entries_.Erase(hwnd);
 }
 
 void WindowIndex::File(const Entry& e) {
@@ -118,7 +118,7 @@ void WindowIndex::Unfile(const Entry& e) {
 
 void WindowIndex::CollectAll(std::vector<Item>* out) const {
   out->reserve(entries_.size());
-  for (const auto& [h, e] : entries_) out->push_back(e.item);
+  entries_.ForEach([out](const Entry& e) { out->push_back(e.item); });
 }
 
 void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
@@ -127,9 +127,9 @@ void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
   out->insert(out->end(), far_.begin(), far_.end());
   const CellRange q = CellsOf(r);
   if (q.Count() > static_cast<std::int64_t>(entries_.size())) {
-    for (const auto& [h, e] : entries_) {
+    entries_.ForEach([&r, out](const Entry& e) {
       if (e.place != Place::kFar && Meets(e.item.rect, r)) out->push_back(e.item);
-    }
+    });
     return;
   }
   for (const Item& i : large_) {
@@ -161,7 +161,7 @@ std::vector<HWND> WindowIndex::Sorted(std::vector<Item>& items, bool descending)
 }
 
 std::vector<HWND> WindowIndex::Meeting(const Rect& r) const {
-  if (entries_.empty()) return {};
+  if (entries_.size() == 0) return {};
   std::vector<Item>& items = scratch_;
   items.clear();
   Collect(r, &items);
