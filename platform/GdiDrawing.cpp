@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Desktop.h"
@@ -107,16 +108,18 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 BOOL InvertPixels(HDC hdc, std::span<const Point> points) {
   Canvas c(Desktop::Current());
   if (!c.Open(hdc)) return FALSE;
-  const DcSurface& s = c.surface();
   // The clip lies within the surface; one rectangle of it is tested as such.
   const bool clip_is_rect = c.ClipIsRect();
   const Rect clip_box = c.clip().Extents();
+  std::vector<Point> inside;
+  inside.reserve(points.size());
   for (const Point& at : points) {
     const Point p{SaturatingAdd(at.x, c.origin().x), SaturatingAdd(at.y, c.origin().y)};
     if (!clip_box.Contains(p) || (!clip_is_rect && !c.clip().Contains(p))) continue;
-    const COLORREF inverse = PixelToColorref(s.Row(p.y)[p.x]) ^ 0x00FFFFFFu;
-    FillBox(s.image, {p.x, p.y, p.x + 1, p.y + 1}, c.FillPixel(inverse));
+    inside.push_back(p);
   }
+  MapPixels(c.surface().image, inside,
+            [&](std::uint32_t pixel) { return c.FillPixel(PixelToColorref(pixel) ^ 0x00FFFFFFu); });
   return TRUE;
 }
 

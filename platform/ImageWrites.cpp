@@ -90,6 +90,19 @@ void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pix
                            b.y2 - b.y1);
 }
 
+bool PointWritable(pixman_image_t* image, Point p) {
+  if (p.x >= 0 && p.y >= 0 && p.x < pixman_image_get_width(image) &&
+      p.y < pixman_image_get_height(image))
+    return true;
+#ifndef NDEBUG
+  std::fprintf(stderr, "MapPixels: point (%d, %d) lies outside its %d x %d image\n", p.x, p.y,
+               pixman_image_get_width(image), pixman_image_get_height(image));
+  std::abort();
+#else
+  return false;
+#endif
+}
+
 void CopyBox(pixman_image_t* src, Point src_at, pixman_image_t* dst, const pixman_box32_t& box) {
   if (Empty(box)) return;
   pixman_box32_t b = Writable("CopyBox", dst, box);

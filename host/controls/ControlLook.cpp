@@ -163,6 +163,7 @@ void ControlLook::DrawOptionGlyph(HDC hdc, Point at, const OptionGlyph& glyph) {
 void ControlLook::DrawFocusRect(HDC hdc, const Rect& rect) {
   if (rect.IsEmpty()) return;
   std::vector<Point> points;
+  points.reserve(static_cast<std::size_t>(rect.Width()) + static_cast<std::size_t>(rect.Height()));
   auto invert = [&](int x, int y) {
     if (((x - rect.left) + (y - rect.top)) % 2 == 0) points.push_back({x, y});
   };

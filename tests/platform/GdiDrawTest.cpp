@@ -192,5 +192,28 @@ TEST_F(DrawTest, SetPixelWritesInsideTheClipOnly) {
   ExpectInk([](int x, int y) { return x == 3 && y == 4; });
 }
 
+TEST_F(DrawTest, InvertPixelsInvertsEachPointInTheClipInTurn) {
+  // Paper inverted is black, ink inverted is RGB(255, 255, 127).
+  SetPixel(dc_, 5, 5, kInk);
+  const HRGN rgn = CreateEllipticRgn(0, 0, 20, 20);  // a clip of many rectangles
+  SelectClipRgn(dc_, rgn);
+  DeleteObject(rgn);
+  SetViewportOrgEx(dc_, 1, 1, nullptr);
+  // Logical (4, 4) is the ink at (5, 5); (3, 10) is listed twice, so it is
+  // paper again; (0, 0), (18, 0) and (30, 3) lie outside the ellipse.
+  const Point points[] = {{4, 4}, {2, 9}, {9, 2}, {2, 9}, {-1, -1}, {17, -1}, {29, 2}};
+  ASSERT_TRUE(InvertPixels(dc_, points));
+  SetViewportOrgEx(dc_, 0, 0, nullptr);
+  SelectClipRgn(dc_, 0);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const COLORREF expected = x == 5 && y == 5    ? RGB(255, 255, 127)
+                                : x == 10 && y == 3 ? RGB(0, 0, 0)
+                                                    : kPaper;
+      ASSERT_EQ(GetPixel(dc_, x, y), expected) << "at " << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vitrelle::testing
