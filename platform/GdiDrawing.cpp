@@ -165,6 +165,75 @@ BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color) {
   return TRUE;
 }
 
+BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height,
+                    std::span<const COLORREF> colors) {
+  if (width < 0 || height < 0 ||
+      colors.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return FALSE;
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  const Rect block =
+      Rect::FromXYWH(SaturatingAdd(x, c.origin().x), SaturatingAdd(y, c.origin().y), width, height);
+  if (block.IsEmpty()) return TRUE;
+  // The pixels as the fills would write them. Only on an 8-bit screen does
+  // a colour's pixel take working out: there, once for each run of it.
+  std::vector<std::uint32_t> pixels(colors.size());
+  const bool palettized = c.surface().is_screen && Desktop::Current().screen().IsPalettized();
+  bool skips = false;
+  COLORREF last = CLR_INVALID;
+  std::uint32_t last_pixel = 0;
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    const COLORREF color = colors[i];
+    if (color == CLR_INVALID) {
+      skips = true;
+    } else if (!palettized) {
+      pixels[i] = ColorrefToPixel(color);
+    } else {
+      if (color != last) {
+        last = color;
+        last_pixel = c.FillPixel(color);
+      }
+      pixels[i] = last_pixel;
+    }
+  }
+  const ImagePtr source(
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4));
+  if (!source) throw std::bad_alloc();
+  pixman_image_t* target = c.surface().image;
+  // Copies the part of the block inside the box: all of it at once when no
+  // pixel is left out, else row by row in runs of the pixels written.
+  auto copy = [&](const Rect& box) {
+    const Rect part = box.Intersect(block);
+    if (part.IsEmpty()) return;
+    if (!skips) {
+      CopyBox(source.get(), {part.left - block.left, part.top - block.top}, target,
+              {part.left, part.top, part.right, part.bottom});
+      return;
+    }
+    for (int ty = part.top; ty < part.bottom; ++ty) {
+      const COLORREF* row = colors.data() + static_cast<std::size_t>(ty - block.top) * width;
+      for (int tx = part.left; tx < part.right;) {
+        if (row[tx - block.left] == CLR_INVALID) {
+          ++tx;
+          continue;
+        }
+        int end = tx + 1;
+        while (end < part.right && row[end - block.left] != CLR_INVALID) ++end;
+        CopyBox(source.get(), {tx - block.left, ty - block.top}, target, {tx, ty, end, ty + 1});
+        tx = end;
+      }
+    }
+  };
+  if (c.ClipIsRect()) {
+    copy(c.clip().Extents());
+  } else {
+    Region area(block);
+    area.Intersect(c.clip());
+    for (const pixman_box32_t& b : area.Boxes()) copy({b.x1, b.y1, b.x2, b.y2});
+  }
+  return TRUE;
+}
+
 BOOL FrameRectangle(HDC hdc, const Rect& rect, COLORREF color, int width) {
   Region frame(rect);
   frame.Subtract(Region(Deflate(rect, width < 1 ? 1 : width)));

@@ -4,8 +4,15 @@
 // wrap, the access key underlined, the embossed look of disabled text).
 //
 // Everything here draws through the platform's GDI-style functions on the DC
-// it is given, in that DC's pixel coordinates; nothing is kept between calls.
-// Rectangles are right- and bottom-exclusive, as the platform's are.
+// it is given, in that DC's pixel coordinates. Rectangles are right- and
+// bottom-exclusive, as the platform's are.
+//
+// Glyphs are drawn once for each look (the glyph's kind, state and
+// appearance, and the system colours glyphs are drawn in) into a picture of
+// their colours, and copied from it with one drawing call (FillColorBlock),
+// the same pixels the fills would write. Each thread keeps the 16 pictures
+// used last; a change of any part of the look makes a new one. Nothing else
+// is kept between calls.
 #pragma once
 
 #include <string>

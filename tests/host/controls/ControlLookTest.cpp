@@ -1,0 +1,145 @@
+// ControlLook's glyphs are copied from pictures kept for each look: every part
+// of the look (the glyph's value, state, appearance and pushed well, and each
+// system colour glyphs are drawn in) shows as soon as it changes, and a look
+// drawn again is drawn as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/controls/ControlLook.h"
+#include "platform/Gdi.h"
+#include "platform/SystemColors.h"
+#include "tests/host/forms/HostFixture.h"
+
+namespace vitrelle::host {
+namespace {
+
+using platform::COLORREF;
+using platform::RGB;
+constexpr int kSide = ControlLook::kGlyphSize;
+constexpr COLORREF kPaper = RGB(10, 200, 30);  // no system colour
+constexpr COLORREF kChanged = RGB(1, 2, 3);    // nor this
+constexpr int kNoColor = -1;
+
+struct Look {
+  bool option = false;
+  int value = 0;  // the check box's Value, or 1 for a selected option
+  TextState state = TextState::kEnabled;
+  Appearance appearance = Appearance::k3D;
+  bool pushed = false;
+};
+
+struct GlyphCase {
+  const char* name;
+  Look before;
+  Look after;
+  int changed_color = kNoColor;  // a system colour set to kChanged before `after` is drawn
+  platform::Point probe;         // a pixel of the glyph that shows the change
+  int probe_color;               // the system colour it shows after it (kNoColor: kChanged)
+};
+
+class ControlLookTest : public testing::HostTest {
+ protected:
+  ControlLookTest() : scope_(desktop()) {
+    dc_ = platform::CreateCompatibleDC(0);
+    bitmap_ = platform::CreateCompatibleBitmap(dc_, kSide, kSide);
+    old_ = platform::SelectObject(dc_, bitmap_);
+  }
+  ~ControlLookTest() override {
+    platform::SelectObject(dc_, old_);
+    platform::DeleteDC(dc_);
+    platform::DeleteObject(bitmap_);
+  }
+
+  // The glyph drawn at (0, 0) over paper, pixel by pixel.
+  std::vector<COLORREF> Draw(const Look& look) {
+    platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, kPaper);
+    if (look.option) {
+      ControlLook::DrawOptionGlyph(dc_, {0, 0},
+                                   {look.value == 1, look.state, look.appearance, look.pushed});
+    } else {
+      ControlLook::DrawCheckGlyph(dc_, {0, 0},
+                                  {look.value, look.state, look.appearance, look.pushed});
+    }
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) pixels.push_back(platform::GetPixel(dc_, x, y));
+    }
+    return pixels;
+  }
+
+  platform::DesktopScope scope_;
+  platform::HDC dc_ = 0;
+  platform::HBITMAP bitmap_ = 0;
+  platform::HGDIOBJ old_ = 0;
+};
+
+TEST_F(ControlLookTest, EveryChangeOfAGlyphsLookIsDrawn) {
+  using namespace platform;
+  constexpr TextState kOff = TextState::kDisabled;
+  constexpr Appearance kFlat = Appearance::kFlat;
+  // The check box: its well is (2, 2)..(11, 11) in 3-D, (1, 1)..(12, 12) flat;
+  // (3, 5) is on the mark, (4, 9) in the well beside it.
+  const Look check{}, checked{false, 1};
+  const Look flat{false, 0, TextState::kEnabled, kFlat};
+  const Look pushed{false, 0, TextState::kEnabled, Appearance::k3D, true};
+  // The option button: its ring leaves the corners alone; (6, 6) is on the
+  // dot, (3, 6) in the well beside it, (1, 6) on the inner ring.
+  const Look option{true}, selected{true, 1};
+  const Look option_flat{true, 0, TextState::kEnabled, kFlat};
+  const Look option_pushed{true, 0, TextState::kEnabled, Appearance::k3D, true};
+  const GlyphCase cases[] = {
+      {"checked", check, checked, kNoColor, {3, 5}, COLOR_WINDOWTEXT},
+      {"grayed", checked, {false, 2}, kNoColor, {3, 5}, COLOR_BTNSHADOW},
+      {"disabled", checked, {false, 1, kOff}, kNoColor, {4, 9}, COLOR_BTNFACE},
+      {"flat", check, flat, kNoColor, {1, 1}, COLOR_WINDOW},
+      {"pushed", check, pushed, kNoColor, {4, 9}, COLOR_BTNFACE},
+      {"well colour", check, check, COLOR_WINDOW, {4, 9}, kNoColor},
+      {"mark colour", checked, checked, COLOR_WINDOWTEXT, {3, 5}, kNoColor},
+      {"outer shadow", check, check, COLOR_BTNSHADOW, {0, 0}, kNoColor},
+      {"inner shadow", check, check, COLOR_3DDKSHADOW, {1, 1}, kNoColor},
+      {"outer highlight", check, check, COLOR_BTNHIGHLIGHT, {12, 12}, kNoColor},
+      {"inner light", check, check, COLOR_3DLIGHT, {11, 11}, kNoColor},
+      {"flat frame", flat, flat, COLOR_WINDOWFRAME, {0, 0}, kNoColor},
+      {"pushed well", pushed, pushed, COLOR_BTNFACE, {4, 9}, kNoColor},
+      {"option selected", option, selected, kNoColor, {6, 6}, COLOR_WINDOWTEXT},
+      {"option disabled", selected, {true, 1, kOff}, kNoColor, {6, 6}, COLOR_BTNSHADOW},
+      {"option pushed", option, option_pushed, kNoColor, {3, 6}, COLOR_BTNFACE},
+      {"option flat", option, option_flat, kNoColor, {1, 6}, COLOR_WINDOW},
+      {"option ring", option, option, COLOR_3DDKSHADOW, {1, 6}, kNoColor},
+      {"option dot", selected, selected, COLOR_WINDOWTEXT, {6, 6}, kNoColor},
+  };
+  for (const GlyphCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<COLORREF> before = Draw(c.before);
+    const COLORREF saved = c.changed_color == kNoColor ? 0 : GetSysColor(c.changed_color);
+    if (c.changed_color != kNoColor) desktop().colors().Set(c.changed_color, kChanged);
+    const std::vector<COLORREF> after = Draw(c.after);
+    EXPECT_EQ(GetPixel(dc_, c.probe.x, c.probe.y),
+              c.probe_color == kNoColor ? kChanged : GetSysColor(c.probe_color));
+    EXPECT_NE(after, before);
+    if (c.changed_color != kNoColor) desktop().colors().Set(c.changed_color, saved);
+    EXPECT_EQ(Draw(c.before), before) << "drawn again";
+  }
+}
+
+TEST_F(ControlLookTest, AnOptionGlyphLeavesItsCornersAndTheClipAlone) {
+  const std::vector<COLORREF> option = Draw({true, 1});
+  EXPECT_EQ(option[0], kPaper);                  // the top-left corner
+  EXPECT_EQ(option[kSide * kSide - 1], kPaper);  // the bottom-right one
+  // Clipped to its left half, the glyph is drawn there only.
+  platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, kPaper);
+  platform::IntersectClipRect(dc_, 0, 0, 6, kSide);
+  ControlLook::DrawOptionGlyph(dc_, {0, 0}, {true});
+  platform::SelectClipRgn(dc_, 0);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      EXPECT_EQ(platform::GetPixel(dc_, x, y), x < 6 ? option[y * kSide + x] : kPaper)
+          << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrelle::host
