@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -748,22 +749,34 @@ PixmanImagePtr SolidSource(std::uint32_t color) {
 
 // --- 7. TextRenderer -----------------------------------------------------------
 
-TextRenderer::TextRenderer(int dpi) {
+namespace {
+
+// Every renderer's measures ids come from this one count.
+std::uint64_t NextMeasuresId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(int dpi) : measures_id_(NextMeasuresId()) {
   if (dpi <= 0) throw std::invalid_argument(fmt::format("bad resolution {} dpi", dpi));
   impl_ = std::make_unique<Impl>(dpi);
 }
 
 TextRenderer::~TextRenderer() = default;
 
-void TextRenderer::PinFace(const std::string& file_path) { impl_->Pin(file_path, file_path); }
+void TextRenderer::PinFace(const std::string& file_path) { PinFace(file_path, file_path); }
 
 void TextRenderer::PinFace(const std::string& file_path, const std::string& bold_file_path) {
   impl_->Pin(file_path, bold_file_path);
+  measures_id_ = NextMeasuresId();
 }
 
 void TextRenderer::UnpinFace() {
   impl_->pinned.reset();
   impl_->ForgetResolved();
+  measures_id_ = NextMeasuresId();
 }
 
 std::string TextRenderer::ResolveFace(const FontDesc& desc) { return impl_->Resolve(desc).file; }

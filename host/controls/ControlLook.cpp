@@ -364,6 +364,23 @@ CaptionLayout ControlLook::Layout(const AccessKey& caption, const platform::Font
   return layout;
 }
 
+const CaptionLayout& KeptCaptionLayout::Get(const AccessKey& caption, const platform::Font& font,
+                                            WrapMode wrap, int max_width) {
+  const std::uint64_t measures = Text().MeasuresId();
+  if (valid_ && measures == measures_ && wrap == wrap_ && max_width == max_width_ &&
+      caption.Display() == text_ && font.desc() == font_) {
+    return layout_;
+  }
+  layout_ = ControlLook::Layout(caption, font, wrap, max_width);
+  text_ = caption.Display();
+  font_ = font.desc();
+  wrap_ = wrap;
+  max_width_ = max_width;
+  measures_ = measures;
+  valid_ = true;
+  return layout_;
+}
+
 namespace {
 
 int LineX(const Rect& box, int width, TextAlign align) {

@@ -1,16 +1,21 @@
 // ControlLook's glyphs are copied from pictures kept for each look: every part
 // of the look (the glyph's value, state, appearance and pushed well, and each
 // system colour glyphs are drawn in) shows as soon as it changes, and a look
-// drawn again is drawn as it was.
+// drawn again is drawn as it was. Captions keep their layout between paints:
+// a control changed after a paint paints as a new one made that way does.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "host/controls/CheckBox.h"
 #include "host/controls/ControlLook.h"
+#include "host/controls/Label.h"
 #include "platform/Gdi.h"
 #include "platform/SystemColors.h"
 #include "tests/host/forms/HostFixture.h"
+#include "tests/host/forms/HostFixtureControls.h"
 
 namespace vitrelle::host {
 namespace {
@@ -139,6 +144,104 @@ TEST_F(ControlLookTest, AnOptionGlyphLeavesItsCornersAndTheClipAlone) {
           << x << "," << y;
     }
   }
+}
+
+// --- kept caption layouts -----------------------------------------------------
+
+constexpr int kTwips = 15;             // per pixel at 96 dpi
+constexpr int kWide = 64, kHigh = 40;  // pixels: room for two lines of the caption
+
+class KeptLayoutTest : public testing::HostTest {
+ protected:
+  // The pixels of a kWide x kHigh area of the form's client area.
+  std::vector<COLORREF> Area(int left, int top) {
+    std::vector<COLORREF> pixels;
+    for (int y = top; y < top + kHigh; ++y) {
+      for (int x = left; x < left + kWide; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  }
+};
+
+// A change made to a painted control, and the settings of both controls
+// before it: centred (so that each line's width shows) and in two lines.
+template <typename C>
+struct LayoutCase {
+  const char* name;
+  std::function<void(C&)> change;
+};
+
+template <typename C>
+platform::Ref<C> Made(Form& form, int top_px, const std::function<void(C&)>& set_up) {
+  auto control = platform::Ref<C>::Adopt(new C());
+  testing::Place(form, control, 10 * kTwips, top_px * kTwips, kWide * kTwips, kHigh * kTwips);
+  set_up(*control);
+  return control;
+}
+
+template <typename C>
+void ExpectChangesPaintedAsNew(testing::HostTest& test, const std::vector<LayoutCase<C>>& cases,
+                               const std::function<void(C&)>& set_up,
+                               const std::function<std::vector<COLORREF>(int)>& area) {
+  for (const LayoutCase<C>& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Ref<C> changed = Made<C>(test.form(), 10, set_up);
+    test.DoEvents();
+    const std::vector<COLORREF> before = area(10);
+    c.change(*changed);
+    changed->Refresh();  // a change the control is not told of (the face pinning) too
+    test.DoEvents();
+    platform::Ref<C> made = Made<C>(test.form(), 100, [&](C& control) {
+      set_up(control);
+      c.change(control);
+    });
+    test.DoEvents();
+    EXPECT_NE(area(100), before) << "the change shows";
+    EXPECT_EQ(area(10), area(100));
+    test.form().RemoveControl(*changed);
+    test.form().RemoveControl(*made);
+    test.desktop().text().PinFace(test_support::kPinnedFont, test_support::kPinnedBoldFont);
+  }
+}
+
+void PinMono(platform::Desktop& desktop) {
+  desktop.text().PinFace("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+}
+
+TEST_F(KeptLayoutTest, AChangedLabelPaintsAsANewOne) {
+  const std::function<void(Label&)> set_up = [](Label& l) {
+    l.SetName("Label1");
+    l.SetAlignment(2);
+    l.SetCaption("one two three");
+  };
+  const std::vector<LayoutCase<Label>> cases = {
+      {"caption", [](Label& l) { l.SetCaption("one two four"); }},
+      {"mnemonics",
+       [](Label& l) {
+         l.SetCaption("&one two three");
+         l.SetUseMnemonic(false);
+       }},
+      {"width", [](Label& l) { l.Move(l.Left(), l.Top(), (kWide - 20) * kTwips, kHigh * kTwips); }},
+      {"font size", [](Label& l) { l.SetFontSize(10); }},
+      {"font bold", [](Label& l) { l.SetFontBold(true); }},
+      {"face pinning", [this](Label&) { PinMono(desktop()); }},
+  };
+  ExpectChangesPaintedAsNew<Label>(*this, cases, set_up, [this](int top) { return Area(10, top); });
+}
+
+TEST_F(KeptLayoutTest, AChangedCheckBoxPaintsAsANewOne) {
+  const std::function<void(CheckBox&)> set_up = [](CheckBox& c) {
+    c.SetName("Check1");
+    c.SetCaption("one two three");
+  };
+  const std::vector<LayoutCase<CheckBox>> cases = {
+      {"caption", [](CheckBox& c) { c.SetCaption("one two four"); }},
+      {"width", [](CheckBox& c) { c.Move(c.Left(), c.Top(), 50 * kTwips, kHigh * kTwips); }},
+      {"font size", [](CheckBox& c) { c.SetFontSize(10); }},
+      {"face pinning", [this](CheckBox&) { PinMono(desktop()); }},
+  };
+  ExpectChangesPaintedAsNew<CheckBox>(*this, cases, set_up,
+                                      [this](int top) { return Area(10, top); });
 }
 
 }  // namespace
