@@ -118,8 +118,14 @@ BOOL InvertPixels(HDC hdc, std::span<const Point> points) {
     if (!clip_box.Contains(p) || (!clip_is_rect && !c.clip().Contains(p))) continue;
     inside.push_back(p);
   }
-  MapPixels(c.surface().image, inside,
-            [&](std::uint32_t pixel) { return c.FillPixel(PixelToColorref(pixel) ^ 0x00FFFFFFu); });
+  // The inverse as a fill writes it: opaque, on an 8-bit screen the palette
+  // colour nearest to it.
+  const Screen& screen = Desktop::Current().screen();
+  const bool palettized = c.surface().is_screen && screen.IsPalettized();
+  MapPixels(c.surface().image, inside, [&](std::uint32_t pixel) {
+    const std::uint32_t inverse = (pixel ^ 0x00FFFFFFu) | 0xFF000000u;
+    return palettized ? screen.DisplayColor(inverse) : inverse;
+  });
   return TRUE;
 }
 
@@ -183,18 +189,15 @@ BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height,
   COLORREF last = CLR_INVALID;
   std::uint32_t last_pixel = 0;
   for (std::size_t i = 0; i < colors.size(); ++i) {
-    const COLORREF color = colors[i];
-    if (color == CLR_INVALID) {
-      skips = true;
-    } else if (!palettized) {
-      pixels[i] = ColorrefToPixel(color);
-    } else {
-      if (color != last) {
-        last = color;
-        last_pixel = c.FillPixel(color);
-      }
-      pixels[i] = last_pixel;
+    skips |= colors[i] == CLR_INVALID;
+    pixels[i] = ColorrefToPixel(colors[i]);  // what is left out is never copied
+  }
+  for (std::size_t i = 0; palettized && i < colors.size(); ++i) {
+    if (colors[i] != last) {
+      last = colors[i];
+      last_pixel = c.FillPixel(last);
     }
+    pixels[i] = last_pixel;
   }
   const ImagePtr source(
       pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4));
