@@ -163,8 +163,11 @@ constexpr std::uint8_t kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
 
 }  // namespace
 
-std::u32string DecodeUtf8(std::string_view utf8) {
-  std::u32string out;
+namespace {
+
+// DecodeUtf8 into a string of the caller's, whose storage is used again.
+void DecodeUtf8Into(std::string_view utf8, std::u32string& out) {
+  out.clear();
   out.reserve(utf8.size());
   std::size_t i = 0;
   const std::size_t n = utf8.size();
@@ -195,6 +198,13 @@ std::u32string DecodeUtf8(std::string_view utf8) {
     out.push_back(cp);
     i += kind.continuation_bytes + 1;
   }
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+  std::u32string out;
+  DecodeUtf8Into(utf8, out);
   return out;
 }
 
@@ -262,7 +272,8 @@ class SizedFace {
   template <typename Make>
   pixman_image_t* LineMask(std::u32string_view text, bool underline, bool strikethrough,
                            const Make& make) {
-    std::u32string key(text);
+    std::u32string& key = line_key_;  // its storage serves every look-up
+    key.assign(text);
     key.push_back(static_cast<char32_t>((underline ? 1 : 0) | (strikethrough ? 2 : 0)));
     auto it = lines_.find(key);
     if (it != lines_.end()) return it->second.get();
@@ -274,7 +285,7 @@ class SizedFace {
       line_bytes_ = 0;
     }
     line_bytes_ += bytes;
-    return lines_.emplace(std::move(key), std::move(mask)).first->second.get();
+    return lines_.emplace(key, std::move(mask)).first->second.get();
   }
   static constexpr std::size_t kMaxLines = 256;
   static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
@@ -428,6 +439,7 @@ class SizedFace {
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs_;
   std::unordered_map<std::u32string, PixmanImagePtr> lines_;  // see LineMask
   std::size_t line_bytes_ = 0;                                // their masks' bytes
+  std::u32string line_key_;
 };
 
 // Whether an opened face already has the style, from its style flags.
@@ -582,6 +594,11 @@ struct TextRenderer::Impl {
   };
   static constexpr std::size_t kMaxRecent = 8;
   std::vector<Recent> recent;
+  // The solid source of the colour drawn last, and the text drawn last,
+  // decoded (their storage is used again).
+  std::uint32_t solid_color = 0;
+  PixmanImagePtr solid;
+  std::u32string decoded;
 };
 
 namespace {
@@ -822,9 +839,13 @@ void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x,
   }
   if (bounds.Empty()) return;
   SizedFace& face = impl_->Face(desc, PixelSize(desc));
-  PixmanImagePtr source = SolidSource(color);
-  const Target target{dst, clip, bounds, source.get()};
-  const std::u32string text = DecodeUtf8(utf8);
+  if (!impl_->solid || impl_->solid_color != color) {
+    impl_->solid = SolidSource(color);
+    impl_->solid_color = color;
+  }
+  const Target target{dst, clip, bounds, impl_->solid.get()};
+  std::u32string& text = impl_->decoded;
+  DecodeUtf8Into(utf8, text);
   for (const Line& line : SplitLines(text)) {
     DrawLine(target, face, desc, x, std::int64_t{y} + std::int64_t{line.index} * face.LineHeight(),
              line.text);
