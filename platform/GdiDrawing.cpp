@@ -113,9 +113,14 @@ BOOL InvertPixels(HDC hdc, std::span<const Point> points) {
   const Rect clip_box = c.clip().Extents();
   std::vector<Point> inside;
   inside.reserve(points.size());
+  const std::int64_t ox = c.origin().x, oy = c.origin().y;
   for (const Point& at : points) {
-    const Point p{SaturatingAdd(at.x, c.origin().x), SaturatingAdd(at.y, c.origin().y)};
-    if (!clip_box.Contains(p) || (!clip_is_rect && !c.clip().Contains(p))) continue;
+    // In 64 bits: a point beyond the int range lies outside the clip anyway.
+    const std::int64_t x = at.x + ox, y = at.y + oy;
+    if (x < clip_box.left || y < clip_box.top || x >= clip_box.right || y >= clip_box.bottom)
+      continue;
+    const Point p{static_cast<int>(x), static_cast<int>(y)};
+    if (!clip_is_rect && !c.clip().Contains(p)) continue;
     inside.push_back(p);
   }
   // The inverse as a fill writes it: opaque, on an 8-bit screen the palette

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 
 #include "platform/Desktop.h"
@@ -270,19 +271,26 @@ void ControlLook::DrawOptionGlyph(HDC hdc, Point at, const OptionGlyph& glyph) {
 
 void ControlLook::DrawFocusRect(HDC hdc, const Rect& rect) {
   if (rect.IsEmpty()) return;
+  // The outline's pixels whose distance from the top-left one (along x plus
+  // along y) is even; no pixel is listed twice, so their order is free.
   std::vector<Point> points;
   points.reserve(static_cast<std::size_t>(rect.Width()) + static_cast<std::size_t>(rect.Height()));
-  auto invert = [&](int x, int y) {
-    if (((x - rect.left) + (y - rect.top)) % 2 == 0) points.push_back({x, y});
+  const int last_x = rect.right - 1, last_y = rect.bottom - 1;
+  // In 64 bits: two steps on from the last pixel may lie beyond the int range.
+  auto row = [&](int y) {
+    for (std::int64_t x = std::int64_t{rect.left} + (std::int64_t{y} - rect.top) % 2;
+         x < rect.right; x += 2)
+      points.push_back({static_cast<int>(x), y});
   };
-  for (int x = rect.left; x < rect.right; ++x) {
-    invert(x, rect.top);
-    if (rect.bottom - 1 > rect.top) invert(x, rect.bottom - 1);
-  }
-  for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
-    invert(rect.left, y);
-    if (rect.right - 1 > rect.left) invert(rect.right - 1, y);
-  }
+  auto column = [&](int x) {
+    for (std::int64_t y = std::int64_t{rect.top} + 1 + (std::int64_t{x} - rect.left + 1) % 2;
+         y < last_y; y += 2)
+      points.push_back({x, static_cast<int>(y)});
+  };
+  row(rect.top);
+  if (last_y > rect.top) row(last_y);
+  column(rect.left);
+  if (last_x > rect.left) column(last_x);
   platform::InvertPixels(hdc, points);
 }
 

@@ -146,6 +146,30 @@ TEST_F(ControlLookTest, AnOptionGlyphLeavesItsCornersAndTheClipAlone) {
   }
 }
 
+TEST_F(ControlLookTest, TheFocusRectangleInvertsEveryOtherPixelOfItsOutline) {
+  const platform::Rect rects[] = {{2, 3, 3, 4},   {1, 1, 2, 9}, {1, 1, 9, 2}, {4, 4, 6, 6},
+                                  {0, 0, 13, 13}, {1, 2, 7, 6}, {2, 1, 7, 8}, {-3, -2, 5, 4}};
+  const COLORREF inverse = kPaper ^ 0x00FFFFFFu;
+  for (const platform::Rect& r : rects) {
+    platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, kPaper);
+    ControlLook::DrawFocusRect(dc_, r);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const bool outline = r.Contains({x, y}) &&
+                             (x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1);
+        const bool inverted = outline && ((x - r.left) + (y - r.top)) % 2 == 0;
+        ASSERT_EQ(platform::GetPixel(dc_, x, y), inverted ? inverse : kPaper)
+            << r.left << "," << r.top << "," << r.right << "," << r.bottom << " at " << x << ","
+            << y;
+      }
+    }
+    ControlLook::DrawFocusRect(dc_, r);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) ASSERT_EQ(platform::GetPixel(dc_, x, y), kPaper) << "twice";
+    }
+  }
+}
+
 // --- kept caption layouts -----------------------------------------------------
 
 constexpr int kTwips = 15;             // per pixel at 96 dpi
