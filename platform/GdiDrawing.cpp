@@ -204,18 +204,18 @@ BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height,
     }
     pixels[i] = last_pixel;
   }
-  const ImagePtr source(
-      pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4));
-  if (!source) throw std::bad_alloc();
   pixman_image_t* target = c.surface().image;
+  auto from = [&](int tx, int ty) {
+    return pixels.data() + static_cast<std::size_t>(ty - block.top) * width + (tx - block.left);
+  };
   // Copies the part of the block inside the box: all of it at once when no
   // pixel is left out, else row by row in runs of the pixels written.
   auto copy = [&](const Rect& box) {
     const Rect part = box.Intersect(block);
     if (part.IsEmpty()) return;
     if (!skips) {
-      CopyBox(source.get(), {part.left - block.left, part.top - block.top}, target,
-              {part.left, part.top, part.right, part.bottom});
+      CopyPixels(from(part.left, part.top), static_cast<std::size_t>(width), target,
+                 {part.left, part.top, part.right, part.bottom});
       return;
     }
     for (int ty = part.top; ty < part.bottom; ++ty) {
@@ -227,7 +227,7 @@ BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height,
         }
         int end = tx + 1;
         while (end < part.right && row[end - block.left] != CLR_INVALID) ++end;
-        CopyBox(source.get(), {tx - block.left, ty - block.top}, target, {tx, ty, end, ty + 1});
+        CopyPixels(from(tx, ty), static_cast<std::size_t>(width), target, {tx, ty, end, ty + 1});
         tx = end;
       }
     }

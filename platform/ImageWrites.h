@@ -41,6 +41,12 @@ void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pix
 // 32-bit images and distinct: copies within one image go through a snapshot.
 void CopyBox(pixman_image_t* src, Point src_at, pixman_image_t* dst, const pixman_box32_t& box);
 
+// Copies into the box of a 32-bit image the rows of pixels starting at
+// `pixels` (row by row, `stride` pixels apart): the caller's own buffer
+// holds at least the box's width by its height.
+void CopyPixels(const std::uint32_t* pixels, std::size_t stride, pixman_image_t* dst,
+                const pixman_box32_t& box);
+
 // Whether the point lies inside the image. For one that does not, a debug
 // build stops here, naming the point and the image; other builds return
 // false, and the point is left out.
