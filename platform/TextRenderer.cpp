@@ -12,7 +12,8 @@
 // (bounded), so that drawing the line again costs its composite; a bigger
 // line's mask is the size of its visible ink, its glyphs and strokes cut to
 // the mask before they are drawn into it: a clipped line reaches beyond it.
-// Faces are found again through the last few requests, by name as given.
+// Faces are found again through the last few requests, by name as given;
+// the solid source of the colour drawn last is kept for the next line.
 //
 // Sections:
 //   1. Helpers: aliases, rounding, RAII for library handles
