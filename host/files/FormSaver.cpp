@@ -61,10 +61,12 @@ FormDocument FormSaver::Capture(Form& form) const {
   if (platform::Ref<StdFont> font = form.Font()) f.font = Variant::Object(font);
 
   // Form-level controls in load order, each under the control containing it.
+  const std::vector<ObjectRef>& listed = form.Controls();
   std::vector<Control*> top;
+  top.reserve(listed.size());
   std::map<Control*, std::vector<Control*>> children;
-  for (const ObjectRef& listed : form.Controls()) {
-    Control* c = Form::ControlOf(listed.get());
+  for (const ObjectRef& o : listed) {
+    Control* c = Form::ControlOf(o.get());
     if (!c) continue;
     Container* in = c->ContainerOf();
     auto* parent = dynamic_cast<Control*>(in);
@@ -77,27 +79,39 @@ FormDocument FormSaver::Capture(Form& form) const {
   std::function<void(const std::vector<Control*>&, const std::string&, std::vector<ControlEntry>&)>
       add = [&](const std::vector<Control*>& list, const std::string& path,
                 std::vector<ControlEntry>& out) {
+        out.reserve(list.size());
         for (Control* c : list) {
-          std::string entry_path = fmt::format("{}[{}]", path, out.size());
-          out.push_back(Entry(form, *c, entry_path));
+          ControlEntry& e = out.emplace_back();
+          e.path.reserve(path.size() + 8);
+          e.path.append(path).append(1, '[').append(std::to_string(out.size() - 1)).append(1, ']');
+          Fill(e, *c);
           auto kids = children.find(c);
-          if (kids != children.end())
-            add(kids->second, entry_path + ".Controls", out.back().controls);
+          if (kids != children.end()) add(kids->second, e.path + ".Controls", e.controls);
         }
       };
   add(top, "form.Controls", f.controls);
   return doc;
 }
 
-ControlEntry FormSaver::Entry(Form& form, Control& control, const std::string& path) const {
-  ControlEntry e;
-  e.path = path;
-  e.class_name = registry_.ClassNameOf(control);
-  if (e.class_name.empty()) {
-    throw FormFileError(file_name_, path,
+FormSaver::TypeSeen& FormSaver::TypeOf(Control& control) const {
+  const std::type_info& type = typeid(control);
+  const MemberTable* members = &control.Members();
+  // By the type's own record: the same type met through another record
+  // only costs one more entry.
+  for (TypeSeen& t : types_)
+    if (t.type == &type && t.members == members) return t;
+  return types_.emplace_back(TypeSeen{&type, members, registry_.ClassNameOf(control),
+                                      dynamic_cast<UserControl*>(&control) != nullptr, nullptr});
+}
+
+void FormSaver::Fill(ControlEntry& e, Control& control) const {
+  TypeSeen& type = TypeOf(control);
+  if (type.class_name.empty()) {
+    throw FormFileError(file_name_, e.path,
                         fmt::format("cannot save \"{}\": its class {} is not registered",
                                     control.Name(), control.ClassName()));
   }
+  e.class_name = type.class_name;
   e.name = control.Name();
   e.index = control.Index();
   e.left = control.Left();
@@ -108,17 +122,17 @@ ControlEntry FormSaver::Entry(Form& form, Control& control, const std::string& p
   e.tab_stop = control.TabStop();
   e.visible = control.Visible();
   try {
-    if (auto* user_control = dynamic_cast<UserControl*>(&control)) {
+    if (type.user_control) {
       PropertyBag bag;
-      user_control->WriteProperties(bag);
+      dynamic_cast<UserControl&>(control).WriteProperties(bag);
       e.properties = std::move(bag);
     } else {
-      e.properties = IntrinsicBag(control, e.class_name, path);
+      if (!type.defaults) type.defaults = &DefaultsOf(control, type.class_name);
+      e.properties = IntrinsicBag(control, *type.defaults);
     }
   } catch (const HostError& err) {
-    throw FormFileError(file_name_, path + ".Properties", HostErrorText(err));
+    throw FormFileError(file_name_, e.path + ".Properties", HostErrorText(err));
   }
-  return e;
 }
 
 FormSaver::ClassDefaults& FormSaver::DefaultsOf(Control& control,
@@ -136,10 +150,8 @@ FormSaver::ClassDefaults& FormSaver::DefaultsOf(Control& control,
 
 // A new control's values stay what they were when it was made (nothing
 // sites or changes it), so each class's are read once.
-PropertyBag FormSaver::IntrinsicBag(Control& control, const std::string& class_name,
-                                    const std::string& path) const {
-  ClassDefaults& defaults = DefaultsOf(control, class_name);
-  PropertyBag bag;
+PropertyBag FormSaver::IntrinsicBag(Control& control, ClassDefaults& defaults) const {
+  differing_.clear();
   for (std::size_t i = 0; i < defaults.saved.size(); ++i) {
     const Member* m = defaults.saved[i];
     // The row itself rather than its name: an intrinsic control binds a
@@ -155,10 +167,12 @@ PropertyBag FormSaver::IntrinsicBag(Control& control, const std::string& class_n
         known.emplace(std::nullopt);
       }
     }
-    const bool differs = !*known || !EqualsDefault(value, **known);
-    // The member names are distinct: each goes in without a search of the bag.
-    if (differs) bag.Append(m->name, std::move(value));
+    if (!*known || !EqualsDefault(value, **known)) differing_.emplace_back(m, std::move(value));
   }
+  PropertyBag bag;
+  bag.Reserve(differing_.size());
+  // The member names are distinct: each goes in without a search of the bag.
+  for (auto& [m, value] : differing_) bag.Append(m->name, std::move(value));
   return bag;
 }
 
