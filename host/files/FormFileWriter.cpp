@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +56,7 @@ class TextWriter {
     Item();
     Put(quoted);
   }
+  void Newline() { Put('\n'); }
   void Item() {
     char* p = Room(2 + indent_);
     if (!first_) *p++ = ',';
@@ -244,10 +247,9 @@ std::vector<const Variant*> LastValues(const PropertyBag& bag) {
   return values;
 }
 
-void WriteControls(TextWriter& w, const std::vector<ControlEntry>& controls);
-
-// The entry's keys are each written once, in this order.
-void WriteControl(TextWriter& w, const ControlEntry& c) {
+// The entry up to its controls: its keys, each written once, in this order,
+// and its bag.
+void WriteEntry(TextWriter& w, const ControlEntry& c) {
   w.OpenObject();
   w.KnownKey(R"("Class": )");
   w.String(Text(c.class_name, [&] { return c.path + ".Class"; }));
@@ -292,23 +294,42 @@ void WriteControl(TextWriter& w, const ControlEntry& c) {
     }
   }
   w.CloseObject();
-  if (!c.controls.empty()) {
-    w.KnownKey(R"("Controls": )");
-    WriteControls(w, c.controls);
-  }
+}
+
+// After an entry, before what it contains.
+void OpenContained(TextWriter& w) {
+  w.KnownKey(R"("Controls": )");
+  w.OpenArray();
+}
+
+// After what an entry contains: the entry done.
+void CloseContained(TextWriter& w) {
+  w.CloseArray();
   w.CloseObject();
 }
 
 void WriteControls(TextWriter& w, const std::vector<ControlEntry>& controls) {
-  w.OpenArray();
   for (const ControlEntry& c : controls) {
     w.Item();
-    WriteControl(w, c);
+    WriteEntry(w, c);
+    if (c.controls.empty()) {
+      w.CloseObject();
+      continue;
+    }
+    OpenContained(w);
+    WriteControls(w, c.controls);
+    CloseContained(w);
   }
-  w.CloseArray();
 }
 
-void WriteForm(TextWriter& w, const FormEntry& f) {
+// The document up to the form's controls, and from them on.
+void WriteStart(TextWriter& w, const FormEntry& f) {
+  w.OpenObject();
+  w.Key("format");
+  w.String(FormDocument::kFormat);
+  w.Key("version");
+  w.Integer(FormDocument::kVersion);
+  w.Key("form");
   w.OpenObject();
   w.Key("Name");
   w.String(ValueCodec::SavedText(f.name, "form.Name"));
@@ -337,35 +358,81 @@ void WriteForm(TextWriter& w, const FormEntry& f) {
     w.Value(ValueCodec::ToJson(f.font, "form.Font"));
   }
   w.Key("Controls");
-  WriteControls(w, f.controls);
+  w.OpenArray();
+}
+
+std::string Finish(TextWriter& w) {
+  w.CloseArray();
   w.CloseObject();
+  w.CloseObject();
+  if (w.KeyWithoutJsonFormSeen()) throw KeyWithoutJsonForm{};
+  w.Newline();
+  return w.Take();
 }
 
 // A first guess at the text's size, so that it grows seldom: an entry with
 // a few properties takes a few hundred bytes.
+std::size_t TextSizeFor(std::size_t controls) { return 4096 + 512 * controls; }
+
 std::size_t ControlCount(const std::vector<ControlEntry>& controls) {
   std::size_t n = controls.size();
   for (const ControlEntry& c : controls) n += ControlCount(c.controls);
   return n;
 }
 
-}  // namespace
+// Writes the text as a capture hands the document on. The first value
+// without a JSON form is kept and raised once the capture is done, so that
+// a capture's own error, met later, comes first, as when the document is
+// captured whole before it is written.
+class TextSink : public FormEntrySink {
+ public:
+  void Begin(FormEntry& form, std::size_t, std::size_t all) override {
+    w_.emplace(TextSizeFor(all));
+    Guarded([&] { WriteStart(*w_, form); });
+  }
+  void Enter(ControlEntry& entry, std::size_t contained) override {
+    Guarded([&] {
+      w_->Item();
+      WriteEntry(*w_, entry);
+      if (contained == 0) {
+        w_->CloseObject();
+      } else {
+        OpenContained(*w_);
+      }
+    });
+  }
+  void Leave(std::size_t contained) override {
+    if (contained != 0) Guarded([&] { CloseContained(*w_); });
+  }
+  void End() override {}
 
-std::string FormFileWriter::Format(const FormDocument& doc, const std::string& file_name) {
+  std::string Take() {
+    if (failed_) std::rethrow_exception(failed_);
+    return Finish(*w_);
+  }
+
+ private:
+  template <typename Write>
+  void Guarded(const Write& write) {
+    if (failed_) return;
+    try {
+      write();
+    } catch (const JsonPathError&) {
+      failed_ = std::current_exception();
+    } catch (const Json::exception&) {
+      failed_ = std::current_exception();
+    }
+  }
+
+  std::optional<TextWriter> w_;
+  std::exception_ptr failed_;
+};
+
+// Runs a writing step, giving its errors in the format's terms.
+template <typename Step>
+std::string Formatted(const std::string& file_name, const Step& step) {
   try {
-    TextWriter w(4096 + 512 * ControlCount(doc.form.controls));
-    w.OpenObject();
-    w.Key("format");
-    w.String(FormDocument::kFormat);
-    w.Key("version");
-    w.Integer(FormDocument::kVersion);
-    w.Key("form");
-    WriteForm(w, doc.form);
-    w.CloseObject();
-    if (w.KeyWithoutJsonFormSeen()) throw KeyWithoutJsonForm{};
-    std::string text = w.Take();
-    text += '\n';
-    return text;
+    return step();
   } catch (const JsonPathError& e) {
     throw FormFileError(file_name, e.path, e.what);
   } catch (const KeyWithoutJsonForm&) {
@@ -377,8 +444,7 @@ std::string FormFileWriter::Format(const FormDocument& doc, const std::string& f
   }
 }
 
-void FormFileWriter::WriteFile(const FormDocument& doc, const std::string& path) {
-  std::string text = Format(doc, path);
+void WriteText(const std::string& text, const std::string& path) {
   try {
     WriteFileAtomically(path, text);
   } catch (const std::runtime_error& e) {
@@ -387,6 +453,33 @@ void FormFileWriter::WriteFile(const FormDocument& doc, const std::string& path)
     if (what.rfind(path + ": ", 0) == 0) what.erase(0, path.size() + 2);
     throw FormFileError(path, "", what);
   }
+}
+
+}  // namespace
+
+std::string FormFileWriter::Format(const FormDocument& doc, const std::string& file_name) {
+  return Formatted(file_name, [&] {
+    TextWriter w(TextSizeFor(ControlCount(doc.form.controls)));
+    WriteStart(w, doc.form);
+    WriteControls(w, doc.form.controls);
+    return Finish(w);
+  });
+}
+
+std::string FormFileWriter::Format(const Capture& capture, const std::string& file_name) {
+  return Formatted(file_name, [&] {
+    TextSink sink;
+    capture(sink);
+    return sink.Take();
+  });
+}
+
+void FormFileWriter::WriteFile(const FormDocument& doc, const std::string& path) {
+  WriteText(Format(doc, path), path);
+}
+
+void FormFileWriter::WriteFile(const Capture& capture, const std::string& path) {
+  WriteText(Format(capture, path), path);
 }
 
 }  // namespace vitrelle::host

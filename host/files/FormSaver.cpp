@@ -47,9 +47,44 @@ std::string HostErrorText(const HostError& e) {
 
 }  // namespace
 
+namespace {
+
+// Keeps what a capture hands on as a document.
+class DocumentSink : public FormEntrySink {
+ public:
+  explicit DocumentSink(FormDocument& doc) : doc_(doc) {}
+  void Begin(FormEntry& form, std::size_t own, std::size_t) override {
+    doc_.form = std::move(form);
+    doc_.form.controls.reserve(own);
+    open_.push_back(&doc_.form.controls);
+  }
+  void Enter(ControlEntry& entry, std::size_t contained) override {
+    ControlEntry& kept = open_.back()->emplace_back(std::move(entry));
+    if (contained == 0) return;
+    kept.controls.reserve(contained);
+    open_.push_back(&kept.controls);
+  }
+  void Leave(std::size_t contained) override {
+    if (contained != 0) open_.pop_back();
+  }
+  void End() override {}
+
+ private:
+  FormDocument& doc_;
+  std::vector<std::vector<ControlEntry>*> open_;  // the entries being filled, innermost last
+};
+
+}  // namespace
+
 FormDocument FormSaver::Capture(Form& form) const {
   FormDocument doc;
-  FormEntry& f = doc.form;
+  DocumentSink sink(doc);
+  Capture(form, sink);
+  return doc;
+}
+
+void FormSaver::Capture(Form& form, FormEntrySink& sink) const {
+  FormEntry f;
   f.name = form.Name();
   f.caption = form.Caption();
   f.client_width = form.ClientWidth();
@@ -65,9 +100,11 @@ FormDocument FormSaver::Capture(Form& form) const {
   std::vector<Control*> top;
   top.reserve(listed.size());
   std::map<Control*, std::vector<Control*>> children;
+  std::size_t count = 0;
   for (const ObjectRef& o : listed) {
     Control* c = Form::ControlOf(o.get());
     if (!c) continue;
+    ++count;
     Container* in = c->ContainerOf();
     auto* parent = dynamic_cast<Control*>(in);
     if (in == static_cast<Container*>(&form) || !parent || !form.IsFormControl(*parent)) {
@@ -76,21 +113,26 @@ FormDocument FormSaver::Capture(Form& form) const {
       children[parent].push_back(c);
     }
   }
-  std::function<void(const std::vector<Control*>&, const std::string&, std::vector<ControlEntry>&)>
-      add = [&](const std::vector<Control*>& list, const std::string& path,
-                std::vector<ControlEntry>& out) {
-        out.reserve(list.size());
-        for (Control* c : list) {
-          ControlEntry& e = out.emplace_back();
-          e.path.reserve(path.size() + 8);
-          e.path.append(path).append(1, '[').append(std::to_string(out.size() - 1)).append(1, ']');
+  sink.Begin(f, top.size(), count);
+  // One entry, filled for each control in turn: its path is done with
+  // before the entries it contains are filled.
+  ControlEntry e;
+  std::function<void(const std::vector<Control*>&, const std::string&)> add =
+      [&](const std::vector<Control*>& list, const std::string& path) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          Control* c = list[i];
+          e.path.assign(path).append(1, '[').append(std::to_string(i)).append(1, ']');
           Fill(e, *c);
-          auto kids = children.find(c);
-          if (kids != children.end()) add(kids->second, e.path + ".Controls", e.controls);
+          const auto kids = children.find(c);
+          const std::size_t contained = kids == children.end() ? 0 : kids->second.size();
+          const std::string inner = contained ? e.path + ".Controls" : std::string();
+          sink.Enter(e, contained);
+          if (contained) add(kids->second, inner);
+          sink.Leave(contained);
         }
       };
-  add(top, "form.Controls", f.controls);
-  return doc;
+  add(top, "form.Controls");
+  sink.End();
 }
 
 FormSaver::TypeSeen& FormSaver::TypeOf(Control& control) const {
@@ -121,14 +163,15 @@ void FormSaver::Fill(ControlEntry& e, Control& control) const {
   e.tab_index = control.TabIndex();
   e.tab_stop = control.TabStop();
   e.visible = control.Visible();
+  // The bag is emptied, not made again: what it had room for stays.
+  PropertyBag& bag = e.properties ? *e.properties : e.properties.emplace();
+  bag.Clear();
   try {
     if (type.user_control) {
-      PropertyBag bag;
       dynamic_cast<UserControl&>(control).WriteProperties(bag);
-      e.properties = std::move(bag);
     } else {
       if (!type.defaults) type.defaults = &DefaultsOf(control, type.class_name);
-      e.properties = IntrinsicBag(control, *type.defaults);
+      IntrinsicBag(control, *type.defaults, bag);
     }
   } catch (const HostError& err) {
     throw FormFileError(file_name_, e.path + ".Properties", HostErrorText(err));
@@ -150,7 +193,7 @@ FormSaver::ClassDefaults& FormSaver::DefaultsOf(Control& control,
 
 // A new control's values stay what they were when it was made (nothing
 // sites or changes it), so each class's are read once.
-PropertyBag FormSaver::IntrinsicBag(Control& control, ClassDefaults& defaults) const {
+void FormSaver::IntrinsicBag(Control& control, ClassDefaults& defaults, PropertyBag& bag) const {
   differing_.clear();
   for (std::size_t i = 0; i < defaults.saved.size(); ++i) {
     const Member* m = defaults.saved[i];
@@ -169,11 +212,9 @@ PropertyBag FormSaver::IntrinsicBag(Control& control, ClassDefaults& defaults) c
     }
     if (!*known || !EqualsDefault(value, **known)) differing_.emplace_back(m, std::move(value));
   }
-  PropertyBag bag;
   bag.Reserve(differing_.size());
   // The member names are distinct: each goes in without a search of the bag.
   for (auto& [m, value] : differing_) bag.Append(m->name, std::move(value));
-  return bag;
 }
 
 }  // namespace vitrelle::host

@@ -36,8 +36,11 @@ class FormSaver {
 
   // Throws FormFileError.
   FormDocument Capture(Form& form) const;
+  // The same document, handed to the sink entry by entry as it is captured.
+  void Capture(Form& form, FormEntrySink& sink) const;
 
  private:
+  // Fills every member of e but path and controls.
   void Fill(ControlEntry& e, Control& control) const;
 
   // What an intrinsic class saves, found once for each class of one capture:
@@ -49,7 +52,8 @@ class FormSaver {
     std::vector<std::optional<std::optional<Variant>>> values;  // by place in saved
   };
   ClassDefaults& DefaultsOf(Control& control, const std::string& class_name) const;
-  PropertyBag IntrinsicBag(Control& control, ClassDefaults& defaults) const;
+  // Appends to an empty bag.
+  void IntrinsicBag(Control& control, ClassDefaults& defaults, PropertyBag& bag) const;
 
   // What one C++ type of control is saved as, found once for each type of
   // one capture (a form has a few types and many controls): its registered
