@@ -106,8 +106,9 @@ void FormSaver::Capture(Form& form, FormEntrySink& sink) const {
     if (!c) continue;
     ++count;
     Container* in = c->ContainerOf();
-    auto* parent = dynamic_cast<Control*>(in);
-    if (in == static_cast<Container*>(&form) || !parent || !form.IsFormControl(*parent)) {
+    // Most controls sit on the form itself: the cast is for the others.
+    auto* parent = in == static_cast<Container*>(&form) ? nullptr : dynamic_cast<Control*>(in);
+    if (!parent || !form.IsFormControl(*parent)) {
       top.push_back(c);
     } else {
       children[parent].push_back(c);
