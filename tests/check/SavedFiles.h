@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,8 +34,7 @@ class ScratchDir {
  public:
   explicit ScratchDir(const std::string& prefix)
       : dir_(std::filesystem::path(::testing::TempDir()) /
-             (prefix + "-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+             (prefix + "-" + std::to_string(getpid()) + "-" + TestName())) {
     std::filesystem::create_directories(dir_);
   }
   ~ScratchDir() { std::filesystem::remove_all(dir_); }
@@ -44,6 +44,14 @@ class ScratchDir {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
  private:
+  // A parameterized test's name holds a '/': kept, it would make the folder
+  // a child of one that nothing removes.
+  static std::string TestName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+  }
+
   std::filesystem::path dir_;
 };
 
