@@ -99,6 +99,10 @@ int Focus::PlaceOf(const TabOrder& order, Control& control) {
 std::vector<Control*> Focus::TabStops(Form& form) const { return OrderOf(form).Stops(); }
 
 bool Focus::Takes(Control& stop) const {
+  // Nothing without a window takes the focus (a user control's surface is a
+  // window): most stops of a form of user controls are their windowless
+  // constituents, passed over here before the type is asked.
+  if (!stop.IsWindowed()) return false;
   if (UserControl* uc = AsUserControl(&stop)) {
     return uc->SurfaceTakesFocus() && uc->Control::CanFocus();
   }
