@@ -191,6 +191,11 @@ class Control : public Object {
   bool tab_stop_ = true;
   platform::HWND hwnd_ = 0;
   std::string tag_;
+
+ private:
+  friend class Form;
+  // The form that lists the control (Form::IsFormControl), kept by the form.
+  const Form* listed_on_ = nullptr;
 };
 
 using ControlRef = platform::Ref<Control>;
