@@ -130,7 +130,7 @@ void Control::Site(Container* container) {
 std::vector<ControlRef> Control::KeepWithContainers() {
   std::vector<ControlRef> kept{ControlRef(this)};
   for (Container* c = container_; c;) {
-    auto* control = dynamic_cast<Control*>(c);
+    Control* control = c->AsControl();
     if (!control) break;
     kept.emplace_back(control);
     c = control->ContainerOf();

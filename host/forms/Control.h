@@ -26,6 +26,7 @@ namespace vitrelle::host {
 
 class Container;
 class Form;
+class UserControl;
 
 // Mouse buttons and shift state as the host's events report them.
 enum MouseButton : std::int16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
@@ -93,6 +94,10 @@ class Control : public Object {
   bool IsWindowed() const { return hwnd_ != 0; }
   // Pixel rectangle in the container's client area.
   platform::Rect PixelRect() const;
+
+  // The control as a user control, or null: what dynamic_cast would give,
+  // asked on every focus move and event without a search of the type.
+  virtual UserControl* AsUserControl() { return nullptr; }
 
   // Focus: whether the control can take the focus now (windowed, visible,
   // enabled, and its chain of containers visible and enabled).

@@ -13,7 +13,7 @@ namespace vitrelle::host {
 
 namespace {
 
-UserControl* AsUserControl(Control* c) { return dynamic_cast<UserControl*>(c); }
+UserControl* AsUserControl(Control* c) { return c ? c->AsUserControl() : nullptr; }
 
 bool Contains(const std::vector<Control*>& v, const Control* c) {
   return std::find(v.begin(), v.end(), c) != v.end();
@@ -22,7 +22,7 @@ bool Contains(const std::vector<Control*>& v, const Control* c) {
 // Whether c lies inside ancestor (through any containers).
 bool IsInside(const Control& c, const Control& ancestor) {
   for (Container* k = c.ContainerOf(); k;) {
-    auto* parent = dynamic_cast<Control*>(k);
+    Control* parent = k->AsControl();
     if (!parent) return false;
     if (parent == &ancestor) return true;
     k = parent->ContainerOf();
@@ -47,7 +47,8 @@ std::vector<Control*> Focus::Chain(Control& control) {
   Form* form = control.FormOf();
   Control* c = &control;
   while (!(form && form->IsFormControl(*c))) {
-    auto* parent = dynamic_cast<Control*>(c->ContainerOf());
+    Container* container = c->ContainerOf();
+    Control* parent = container ? container->AsControl() : nullptr;
     if (!parent) break;
     if (AsUserControl(parent)) chain.push_back(parent);
     c = parent;

@@ -107,7 +107,7 @@ Param P(std::string name, VarType type, bool by_ref = true) {
 
 bool Inside(Control& control, Control& ancestor) {
   for (Container* c = control.ContainerOf(); c;) {
-    auto* as_control = dynamic_cast<Control*>(c);
+    Control* as_control = c->AsControl();
     if (!as_control) return false;
     if (as_control == &ancestor) return true;
     c = as_control->ContainerOf();
@@ -306,7 +306,7 @@ bool Form::IsFormControl(const Control& control) const { return control.listed_o
 
 Object* Form::ObjectOf(Control& control) const {
   if (auto it = listed_.find(&control); it != listed_.end()) return objects_[it->second].get();
-  if (auto* uc = dynamic_cast<UserControl*>(&control); uc && uc->HasExtender())
+  if (UserControl* uc = control.AsUserControl(); uc && uc->HasExtender())
     return uc->Extender().get();
   return &control;
 }
