@@ -141,13 +141,8 @@ void Focus::MoveTo(Control& control) {
 void Focus::Clear(Form& form) { Move(form, nullptr); }
 
 bool Focus::FocusFirst(Form& form) {
-  Control* first = nullptr;
-  for (Control* stop : OrderOf(form).Stops()) {
-    if (Takes(*stop)) {
-      first = stop;
-      break;
-    }
-  }
+  Control* first =
+      OrderOf(form).FirstWindowedFrom(-1, false, [this](Control* stop) { return Takes(*stop); });
   if (!first) return false;
   Move(form, first);
   return true;
@@ -162,11 +157,8 @@ bool Focus::Next(Form& form, bool backwards) {
   if (Control* current = Focused(form)) {
     if (int place = PlaceOf(order, *current); place >= 0) at = place;
   }
-  Control* next = nullptr;
-  for (int step = 1; step <= n && !next; ++step) {
-    int i = ((at + (backwards ? -step : step)) % n + n) % n;
-    if (Takes(*stops[i])) next = stops[i];
-  }
+  Control* next =
+      order.FirstWindowedFrom(at, backwards, [this](Control* stop) { return Takes(*stop); });
   if (!next) return false;
   Move(form, next);
   return true;
@@ -174,15 +166,10 @@ bool Focus::Next(Form& form, bool backwards) {
 
 void Focus::MoveOnFrom(Form& form, Control& from, Control* going) {
   const TabOrder& order = OrderOf(form);
-  const std::vector<Control*>& stops = order.Stops();
-  int n = static_cast<int>(stops.size());
-  int at = PlaceOf(order, from);
-  Control* next = nullptr;
-  for (int step = 1; step <= n && !next; ++step) {
-    Control* stop = stops[((at + step) % n + n) % n];
-    if (stop == &from || (going && (stop == going || IsInside(*stop, *going)))) continue;
-    if (Takes(*stop)) next = stop;
-  }
+  Control* next = order.FirstWindowedFrom(PlaceOf(order, from), false, [&](Control* stop) {
+    if (stop == &from || (going && (stop == going || IsInside(*stop, *going)))) return false;
+    return Takes(*stop);
+  });
   Move(form, next);
 }
 
