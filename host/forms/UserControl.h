@@ -168,6 +168,10 @@ class UserControl : public Control, public Container {
   // The children that are the control's own constituents (not form controls).
   std::vector<Control*> Constituents() const;
 
+ private:
+  // Whether one of the constituents can take the focus now.
+  bool AConstituentCanFocus() const;
+
  protected:
   UserControl();
   ~UserControl() override;
