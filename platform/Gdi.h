@@ -180,6 +180,13 @@ enum class PenStyle { kSolid, kDash, kDot, kDashDot, kDashDotDot, kTransparent, 
 BOOL DrawLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF color, int width = 1,
               PenStyle style = PenStyle::kSolid);
 BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color);
+// Fills a block of width x height pixels whose top-left pixel is at (x, y),
+// each pixel as FillSolidRect would fill it with its own colour: colors
+// holds width * height COLORREFs, row by row from the top; CLR_INVALID
+// leaves its pixel as it is. One drawing call for a small picture of solid
+// colours (a control's glyph). FALSE for a negative size or a colour count
+// that does not match it.
+BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height, std::span<const COLORREF> colors);
 BOOL FrameRectangle(HDC hdc, const Rect& rect, COLORREF color, int width = 1);
 BOOL FillEllipse(HDC hdc, const Rect& box, COLORREF color);
 BOOL FrameEllipse(HDC hdc, const Rect& box, COLORREF color, int width = 1);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Desktop.h"
@@ -107,16 +108,29 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 BOOL InvertPixels(HDC hdc, std::span<const Point> points) {
   Canvas c(Desktop::Current());
   if (!c.Open(hdc)) return FALSE;
-  const DcSurface& s = c.surface();
   // The clip lies within the surface; one rectangle of it is tested as such.
   const bool clip_is_rect = c.ClipIsRect();
   const Rect clip_box = c.clip().Extents();
+  std::vector<Point> inside;
+  inside.reserve(points.size());
+  const std::int64_t ox = c.origin().x, oy = c.origin().y;
   for (const Point& at : points) {
-    const Point p{SaturatingAdd(at.x, c.origin().x), SaturatingAdd(at.y, c.origin().y)};
-    if (!clip_box.Contains(p) || (!clip_is_rect && !c.clip().Contains(p))) continue;
-    const COLORREF inverse = PixelToColorref(s.Row(p.y)[p.x]) ^ 0x00FFFFFFu;
-    FillBox(s.image, {p.x, p.y, p.x + 1, p.y + 1}, c.FillPixel(inverse));
+    // In 64 bits: a point beyond the int range lies outside the clip anyway.
+    const std::int64_t x = at.x + ox, y = at.y + oy;
+    if (x < clip_box.left || y < clip_box.top || x >= clip_box.right || y >= clip_box.bottom)
+      continue;
+    const Point p{static_cast<int>(x), static_cast<int>(y)};
+    if (!clip_is_rect && !c.clip().Contains(p)) continue;
+    inside.push_back(p);
   }
+  // The inverse as a fill writes it: opaque, on an 8-bit screen the palette
+  // colour nearest to it.
+  const Screen& screen = Desktop::Current().screen();
+  const bool palettized = c.surface().is_screen && screen.IsPalettized();
+  MapPixels(c.surface().image, inside, [&](std::uint32_t pixel) {
+    const std::uint32_t inverse = (pixel ^ 0x00FFFFFFu) | 0xFF000000u;
+    return palettized ? screen.DisplayColor(inverse) : inverse;
+  });
   return TRUE;
 }
 
@@ -159,6 +173,72 @@ BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color) {
   Canvas c(Desktop::Current());
   if (!c.Open(hdc)) return FALSE;
   c.FillRect(rect, color);
+  return TRUE;
+}
+
+BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height,
+                    std::span<const COLORREF> colors) {
+  if (width < 0 || height < 0 ||
+      colors.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return FALSE;
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  const Rect block =
+      Rect::FromXYWH(SaturatingAdd(x, c.origin().x), SaturatingAdd(y, c.origin().y), width, height);
+  if (block.IsEmpty()) return TRUE;
+  // The pixels as the fills would write them. Only on an 8-bit screen does
+  // a colour's pixel take working out: there, once for each run of it.
+  std::vector<std::uint32_t> pixels(colors.size());
+  const bool palettized = c.surface().is_screen && Desktop::Current().screen().IsPalettized();
+  bool skips = false;
+  COLORREF last = CLR_INVALID;
+  std::uint32_t last_pixel = 0;
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    skips |= colors[i] == CLR_INVALID;
+    pixels[i] = ColorrefToPixel(colors[i]);  // what is left out is never copied
+  }
+  for (std::size_t i = 0; palettized && i < colors.size(); ++i) {
+    if (colors[i] != last) {
+      last = colors[i];
+      last_pixel = c.FillPixel(last);
+    }
+    pixels[i] = last_pixel;
+  }
+  pixman_image_t* target = c.surface().image;
+  auto from = [&](int tx, int ty) {
+    return pixels.data() + static_cast<std::size_t>(ty - block.top) * width + (tx - block.left);
+  };
+  // Copies the part of the block inside the box: all of it at once when no
+  // pixel is left out, else row by row in runs of the pixels written.
+  auto copy = [&](const Rect& box) {
+    const Rect part = box.Intersect(block);
+    if (part.IsEmpty()) return;
+    if (!skips) {
+      CopyPixels(from(part.left, part.top), static_cast<std::size_t>(width), target,
+                 {part.left, part.top, part.right, part.bottom});
+      return;
+    }
+    for (int ty = part.top; ty < part.bottom; ++ty) {
+      const COLORREF* row = colors.data() + static_cast<std::size_t>(ty - block.top) * width;
+      for (int tx = part.left; tx < part.right;) {
+        if (row[tx - block.left] == CLR_INVALID) {
+          ++tx;
+          continue;
+        }
+        int end = tx + 1;
+        while (end < part.right && row[end - block.left] != CLR_INVALID) ++end;
+        CopyPixels(from(tx, ty), static_cast<std::size_t>(width), target, {tx, ty, end, ty + 1});
+        tx = end;
+      }
+    }
+  };
+  if (c.ClipIsRect()) {
+    copy(c.clip().Extents());
+  } else {
+    Region area(block);
+    area.Intersect(c.clip());
+    for (const pixman_box32_t& b : area.Boxes()) copy({b.x1, b.y1, b.x2, b.y2});
+  }
   return TRUE;
 }
 

@@ -177,6 +177,12 @@ Region GdiObjects::WriteClip(HDC hdc, const DcSurface& s) {
       break;
     case DcKind::kClient:
       if (PaintGeometryHolds(*dc)) {
+        // A paint's clip and a clip rectangle the painter set (the common
+        // case) meet in one rectangle, without region work.
+        if (dc->user_clip && dc->paint_clip->RectCount() == 1 && dc->user_clip->RectCount() <= 1) {
+          const Rect user = dc->user_clip->Extents().Offset(s.device_origin.x, s.device_origin.y);
+          return Region(dc->paint_clip->Extents().Intersect(user));
+        }
         clip = *dc->paint_clip;
       } else {
         clip = desktop_.windows().VisibleClientRegion(dc->hwnd);

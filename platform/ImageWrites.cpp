@@ -90,6 +90,34 @@ void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pix
                            b.y2 - b.y1);
 }
 
+void CopyPixels(const std::uint32_t* pixels, std::size_t stride, pixman_image_t* dst,
+                const pixman_box32_t& box) {
+  const pixman_box32_t b = Writable("CopyPixels", dst, box);
+  if (Empty(b)) return;
+  // What clipping cut off the box's top-left corner moves the source too.
+  const std::uint32_t* in = pixels + static_cast<std::size_t>(b.y1 - box.y1) * stride +
+                            static_cast<std::size_t>(b.x1 - box.x1);
+  std::uint32_t* out = pixman_image_get_data(dst);
+  const std::size_t out_stride = static_cast<std::size_t>(pixman_image_get_stride(dst) / 4);
+  const std::size_t bytes = static_cast<std::size_t>(b.x2 - b.x1) * 4;
+  for (int y = b.y1; y < b.y2; ++y, in += stride) {
+    std::memcpy(out + static_cast<std::size_t>(y) * out_stride + b.x1, in, bytes);
+  }
+}
+
+bool PointWritable(pixman_image_t* image, Point p) {
+  if (p.x >= 0 && p.y >= 0 && p.x < pixman_image_get_width(image) &&
+      p.y < pixman_image_get_height(image))
+    return true;
+#ifndef NDEBUG
+  std::fprintf(stderr, "MapPixels: point (%d, %d) lies outside its %d x %d image\n", p.x, p.y,
+               pixman_image_get_width(image), pixman_image_get_height(image));
+  std::abort();
+#else
+  return false;
+#endif
+}
+
 void CopyBox(pixman_image_t* src, Point src_at, pixman_image_t* dst, const pixman_box32_t& box) {
   if (Empty(box)) return;
   pixman_box32_t b = Writable("CopyBox", dst, box);

@@ -1,17 +1,18 @@
 // Writes into the pixels of pixman images: fills, composites and block
-// copies, each onto one box of the target.
+// copies, each onto one box of the target, and pixels mapped point by point.
 //
-// Core rule: every box written lies inside its image. pixman's fills and
-// block copies write wherever their boxes say, and the sanitizers cannot see
-// inside pixman, so the platform writes pixels only through these functions,
-// which hold the rule in one place. A box that breaks it is the caller's
-// fault: debug builds abort, naming the box and the image; other builds clip
-// the box to the image (and to the source of a copy), so that the mistake
-// costs pixels and never memory. An empty box writes nothing.
+// Core rule: every box (and point) written lies inside its image. pixman's
+// fills and block copies write wherever their boxes say, and the sanitizers
+// cannot see inside pixman, so the platform writes pixels only through these
+// functions, which hold the rule in one place. A box that breaks it is the
+// caller's fault: debug builds abort, naming the box and the image; other
+// builds clip the box to the image (and to the source of a copy), so that
+// the mistake costs pixels and never memory. An empty box writes nothing.
 #pragma once
 
 #include <pixman.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -39,5 +40,31 @@ void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pix
 // Copies into the box of dst the pixels of src starting at src_at. Both are
 // 32-bit images and distinct: copies within one image go through a snapshot.
 void CopyBox(pixman_image_t* src, Point src_at, pixman_image_t* dst, const pixman_box32_t& box);
+
+// Copies into the box of a 32-bit image the rows of pixels starting at
+// `pixels` (row by row, `stride` pixels apart): the caller's own buffer
+// holds at least the box's width by its height.
+void CopyPixels(const std::uint32_t* pixels, std::size_t stride, pixman_image_t* dst,
+                const pixman_box32_t& box);
+
+// Whether the point lies inside the image. For one that does not, a debug
+// build stops here, naming the point and the image; other builds return
+// false, and the point is left out.
+bool PointWritable(pixman_image_t* image, Point p);
+
+// Replaces the pixel at each point of a 32-bit image, point by point in
+// turn, with map(pixel): a point listed twice is mapped twice. Points lie
+// inside the image, as boxes do.
+template <typename Map>
+void MapPixels(pixman_image_t* image, std::span<const Point> points, const Map& map) {
+  std::uint32_t* data = pixman_image_get_data(image);
+  const int stride = pixman_image_get_stride(image) / 4;
+  const int width = pixman_image_get_width(image), height = pixman_image_get_height(image);
+  for (const Point& p : points) {
+    if ((p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) && !PointWritable(image, p)) continue;
+    std::uint32_t& pixel = data[static_cast<std::size_t>(p.y) * stride + p.x];
+    pixel = map(pixel);
+  }
+}
 
 }  // namespace vitrelle::platform

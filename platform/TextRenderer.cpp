@@ -12,7 +12,8 @@
 // (bounded), so that drawing the line again costs its composite; a bigger
 // line's mask is the size of its visible ink, its glyphs and strokes cut to
 // the mask before they are drawn into it: a clipped line reaches beyond it.
-// Faces are found again through the last few requests, by name as given.
+// Faces are found again through the last few requests, by name as given;
+// the solid source of the colour drawn last is kept for the next line.
 //
 // Sections:
 //   1. Helpers: aliases, rounding, RAII for library handles
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -162,8 +164,11 @@ constexpr std::uint8_t kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
 
 }  // namespace
 
-std::u32string DecodeUtf8(std::string_view utf8) {
-  std::u32string out;
+namespace {
+
+// DecodeUtf8 into a string of the caller's, whose storage is used again.
+void DecodeUtf8Into(std::string_view utf8, std::u32string& out) {
+  out.clear();
   out.reserve(utf8.size());
   std::size_t i = 0;
   const std::size_t n = utf8.size();
@@ -194,6 +199,13 @@ std::u32string DecodeUtf8(std::string_view utf8) {
     out.push_back(cp);
     i += kind.continuation_bytes + 1;
   }
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+  std::u32string out;
+  DecodeUtf8Into(utf8, out);
   return out;
 }
 
@@ -261,7 +273,8 @@ class SizedFace {
   template <typename Make>
   pixman_image_t* LineMask(std::u32string_view text, bool underline, bool strikethrough,
                            const Make& make) {
-    std::u32string key(text);
+    std::u32string& key = line_key_;  // its storage serves every look-up
+    key.assign(text);
     key.push_back(static_cast<char32_t>((underline ? 1 : 0) | (strikethrough ? 2 : 0)));
     auto it = lines_.find(key);
     if (it != lines_.end()) return it->second.get();
@@ -273,7 +286,7 @@ class SizedFace {
       line_bytes_ = 0;
     }
     line_bytes_ += bytes;
-    return lines_.emplace(std::move(key), std::move(mask)).first->second.get();
+    return lines_.emplace(key, std::move(mask)).first->second.get();
   }
   static constexpr std::size_t kMaxLines = 256;
   static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
@@ -427,6 +440,7 @@ class SizedFace {
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs_;
   std::unordered_map<std::u32string, PixmanImagePtr> lines_;  // see LineMask
   std::size_t line_bytes_ = 0;                                // their masks' bytes
+  std::u32string line_key_;
 };
 
 // Whether an opened face already has the style, from its style flags.
@@ -581,6 +595,11 @@ struct TextRenderer::Impl {
   };
   static constexpr std::size_t kMaxRecent = 8;
   std::vector<Recent> recent;
+  // The solid source of the colour drawn last, and the text drawn last,
+  // decoded (their storage is used again).
+  std::uint32_t solid_color = 0;
+  PixmanImagePtr solid;
+  std::u32string decoded;
 };
 
 namespace {
@@ -748,22 +767,34 @@ PixmanImagePtr SolidSource(std::uint32_t color) {
 
 // --- 7. TextRenderer -----------------------------------------------------------
 
-TextRenderer::TextRenderer(int dpi) {
+namespace {
+
+// Every renderer's measures ids come from this one count.
+std::uint64_t NextMeasuresId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(int dpi) : measures_id_(NextMeasuresId()) {
   if (dpi <= 0) throw std::invalid_argument(fmt::format("bad resolution {} dpi", dpi));
   impl_ = std::make_unique<Impl>(dpi);
 }
 
 TextRenderer::~TextRenderer() = default;
 
-void TextRenderer::PinFace(const std::string& file_path) { impl_->Pin(file_path, file_path); }
+void TextRenderer::PinFace(const std::string& file_path) { PinFace(file_path, file_path); }
 
 void TextRenderer::PinFace(const std::string& file_path, const std::string& bold_file_path) {
   impl_->Pin(file_path, bold_file_path);
+  measures_id_ = NextMeasuresId();
 }
 
 void TextRenderer::UnpinFace() {
   impl_->pinned.reset();
   impl_->ForgetResolved();
+  measures_id_ = NextMeasuresId();
 }
 
 std::string TextRenderer::ResolveFace(const FontDesc& desc) { return impl_->Resolve(desc).file; }
@@ -809,9 +840,13 @@ void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x,
   }
   if (bounds.Empty()) return;
   SizedFace& face = impl_->Face(desc, PixelSize(desc));
-  PixmanImagePtr source = SolidSource(color);
-  const Target target{dst, clip, bounds, source.get()};
-  const std::u32string text = DecodeUtf8(utf8);
+  if (!impl_->solid || impl_->solid_color != color) {
+    impl_->solid = SolidSource(color);
+    impl_->solid_color = color;
+  }
+  const Target target{dst, clip, bounds, impl_->solid.get()};
+  std::u32string& text = impl_->decoded;
+  DecodeUtf8Into(utf8, text);
   for (const Line& line : SplitLines(text)) {
     DrawLine(target, face, desc, x, std::int64_t{y} + std::int64_t{line.index} * face.LineHeight(),
              line.text);

@@ -64,6 +64,11 @@ class TextRenderer {
   void UnpinFace();
   // The font file the name resolves to (after pinning, the pinned file).
   std::string ResolveFace(const FontDesc& desc);
+  // Names the measures this renderer gives now: it changes whenever a
+  // Measure of the same text and font may give another result (the face
+  // pinning changed), and no two renderers ever share one. What keeps a
+  // measured layout compares it to know whether the layout still holds.
+  std::uint64_t MeasuresId() const { return measures_id_; }
 
   // round(points * dpi / 72), halves to even, at least 1 and at most
   // kMaxPixelSize. A size of 0 or below (or NaN) is the default height,
@@ -83,6 +88,7 @@ class TextRenderer {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::uint64_t measures_id_;
 };
 
 // Decodes UTF-8. Each ill-formed sequence (stray continuation byte, overlong

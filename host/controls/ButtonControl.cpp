@@ -127,7 +127,8 @@ void ButtonControl::PaintGlyphControl(platform::HDC hdc, const platform::Rect& c
 
   AccessKey caption = ParsedCaption();
   platform::Rect box = GlyphCaptionBox(client, glyph_right);
-  CaptionLayout layout = ControlLook::Layout(caption, DrawingFont(), WrapMode::kWords, box.Width());
+  const CaptionLayout& layout =
+      caption_layout_.Get(caption, DrawingFont(), WrapMode::kWords, box.Width());
   box.top = client.top + (client.Height() - layout.height) / 2;
   ControlLook::DrawCaption(hdc, box, caption, layout, DrawingFont(), Color(ForeColor()),
                            TextAlign::kLeft, DrawState());

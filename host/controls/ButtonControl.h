@@ -63,6 +63,9 @@ class ButtonControl : public IntrinsicControl {
 
   void SetPushed(bool pushed);
 
+  // The caption's layout, kept between paints.
+  KeptCaptionLayout caption_layout_;
+
  private:
   bool Inside(const MouseEvent& e) const;
 

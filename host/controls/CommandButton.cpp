@@ -120,8 +120,8 @@ void CommandButton::Paint(platform::HDC hdc, const platform::Rect& client) {
     r = ControlLook::DrawEdge(hdc, r, EdgeStyle::kRaised);
   }
   AccessKey caption = ParsedCaption();
-  CaptionLayout layout =
-      ControlLook::Layout(caption, DrawingFont(), WrapMode::kWords, r.Width() - 2);
+  const CaptionLayout& layout =
+      caption_layout_.Get(caption, DrawingFont(), WrapMode::kWords, r.Width() - 2);
   Rect box{r.left + shift, client.top + (client.Height() - layout.height) / 2 + shift,
            r.right + shift, client.bottom};
   ControlLook::DrawCaption(hdc, box, caption, layout, DrawingFont(),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
 
 #include "platform/Desktop.h"
 #include "platform/Gdi.h"
@@ -16,19 +18,41 @@ using platform::Rect;
 
 namespace {
 
-void FillRect(HDC hdc, int left, int top, int right, int bottom, COLORREF color) {
-  if (right > left && bottom > top) platform::FillSolidRect(hdc, {left, top, right, bottom}, color);
-}
+// Where the look's fills go: onto a DC, or into the colours of a glyph
+// picture being made (in the picture's own coordinates, cut to it).
+class Fills {
+ public:
+  using Picture = std::array<COLORREF, ControlLook::kGlyphSize * ControlLook::kGlyphSize>;
+  explicit Fills(HDC hdc) : hdc_(hdc) {}
+  explicit Fills(Picture* picture) : picture_(picture) {}
+
+  void Fill(int left, int top, int right, int bottom, COLORREF color) {
+    if (right <= left || bottom <= top) return;
+    if (!picture_) {
+      platform::FillSolidRect(hdc_, {left, top, right, bottom}, color);
+      return;
+    }
+    constexpr int n = ControlLook::kGlyphSize;
+    for (int y = std::max(top, 0); y < std::min(bottom, n); ++y) {
+      for (int x = std::max(left, 0); x < std::min(right, n); ++x) (*picture_)[y * n + x] = color;
+    }
+  }
+  void Fill(const Rect& r, COLORREF color) { Fill(r.left, r.top, r.right, r.bottom, color); }
+
+ private:
+  HDC hdc_ = 0;
+  Picture* picture_ = nullptr;
+};
 
 // One-pixel lines along the top and left (the top-right and bottom-left
 // corners belong to the other half) and along the bottom and right.
-void TopLeft(HDC hdc, const Rect& r, COLORREF color) {
-  FillRect(hdc, r.left, r.top, r.right - 1, r.top + 1, color);
-  FillRect(hdc, r.left, r.top, r.left + 1, r.bottom - 1, color);
+void TopLeft(Fills& f, const Rect& r, COLORREF color) {
+  f.Fill(r.left, r.top, r.right - 1, r.top + 1, color);
+  f.Fill(r.left, r.top, r.left + 1, r.bottom - 1, color);
 }
-void BottomRight(HDC hdc, const Rect& r, COLORREF color) {
-  FillRect(hdc, r.left, r.bottom - 1, r.right, r.bottom, color);
-  FillRect(hdc, r.right - 1, r.top, r.right, r.bottom, color);
+void BottomRight(Fills& f, const Rect& r, COLORREF color) {
+  f.Fill(r.left, r.bottom - 1, r.right, r.bottom, color);
+  f.Fill(r.right - 1, r.top, r.right, r.bottom, color);
 }
 Rect Inset(const Rect& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 
@@ -62,118 +86,211 @@ COLORREF ControlLook::SysColor(int index) {
   return platform::Desktop::Current().colors().Get(index);
 }
 
-Rect ControlLook::DrawEdge(HDC hdc, const Rect& rect, EdgeStyle style) {
+namespace {
+
+Rect Frame(Fills& f, const Rect& rect, COLORREF color) {
+  TopLeft(f, rect, color);
+  BottomRight(f, rect, color);
+  return Inset(rect, 1);
+}
+
+Rect Edge(Fills& f, const Rect& rect, EdgeStyle style) {
   using namespace platform;
+  auto sys = [](int index) { return ControlLook::SysColor(index); };
   Rect inner = Inset(rect, 1);
   switch (style) {
     case EdgeStyle::kSunken:
-      TopLeft(hdc, rect, SysColor(COLOR_BTNSHADOW));
-      BottomRight(hdc, rect, SysColor(COLOR_BTNHIGHLIGHT));
-      TopLeft(hdc, inner, SysColor(COLOR_3DDKSHADOW));
-      BottomRight(hdc, inner, SysColor(COLOR_3DLIGHT));
+      TopLeft(f, rect, sys(COLOR_BTNSHADOW));
+      BottomRight(f, rect, sys(COLOR_BTNHIGHLIGHT));
+      TopLeft(f, inner, sys(COLOR_3DDKSHADOW));
+      BottomRight(f, inner, sys(COLOR_3DLIGHT));
       break;
     case EdgeStyle::kRaised:
-      TopLeft(hdc, rect, SysColor(COLOR_3DLIGHT));
-      BottomRight(hdc, rect, SysColor(COLOR_3DDKSHADOW));
-      TopLeft(hdc, inner, SysColor(COLOR_BTNHIGHLIGHT));
-      BottomRight(hdc, inner, SysColor(COLOR_BTNSHADOW));
+      TopLeft(f, rect, sys(COLOR_3DLIGHT));
+      BottomRight(f, rect, sys(COLOR_3DDKSHADOW));
+      TopLeft(f, inner, sys(COLOR_BTNHIGHLIGHT));
+      BottomRight(f, inner, sys(COLOR_BTNSHADOW));
       break;
     case EdgeStyle::kEtched:
-      TopLeft(hdc, rect, SysColor(COLOR_BTNSHADOW));
-      BottomRight(hdc, rect, SysColor(COLOR_BTNHIGHLIGHT));
-      TopLeft(hdc, inner, SysColor(COLOR_BTNHIGHLIGHT));
-      BottomRight(hdc, inner, SysColor(COLOR_BTNSHADOW));
+      TopLeft(f, rect, sys(COLOR_BTNSHADOW));
+      BottomRight(f, rect, sys(COLOR_BTNHIGHLIGHT));
+      TopLeft(f, inner, sys(COLOR_BTNHIGHLIGHT));
+      BottomRight(f, inner, sys(COLOR_BTNSHADOW));
       break;
     case EdgeStyle::kPressed:
-      DrawFrame(hdc, rect, SysColor(COLOR_3DDKSHADOW));
-      DrawFrame(hdc, inner, SysColor(COLOR_BTNSHADOW));
+      Frame(f, rect, sys(COLOR_3DDKSHADOW));
+      Frame(f, inner, sys(COLOR_BTNSHADOW));
       break;
   }
   return Inset(rect, 2);
 }
 
-Rect ControlLook::DrawFrame(HDC hdc, const Rect& rect, COLORREF color) {
-  TopLeft(hdc, rect, color);
-  BottomRight(hdc, rect, color);
-  return Inset(rect, 1);
-}
-
-void ControlLook::DrawCheckGlyph(HDC hdc, Point at, const CheckGlyph& glyph) {
+void CheckGlyphFills(Fills& f, Point at, const CheckGlyph& glyph) {
   using namespace platform;
-  Rect box = Rect::FromXYWH(at.x, at.y, kGlyphSize, kGlyphSize);
-  Rect well = glyph.appearance == Appearance::k3D
-                  ? DrawEdge(hdc, box, EdgeStyle::kSunken)
-                  : DrawFrame(hdc, box, SysColor(COLOR_WINDOWFRAME));
+  auto sys = [](int index) { return ControlLook::SysColor(index); };
+  Rect box = Rect::FromXYWH(at.x, at.y, ControlLook::kGlyphSize, ControlLook::kGlyphSize);
+  Rect well = glyph.appearance == Appearance::k3D ? Edge(f, box, EdgeStyle::kSunken)
+                                                  : Frame(f, box, sys(COLOR_WINDOWFRAME));
   bool grey_well = glyph.value == 2 || glyph.state == TextState::kDisabled || glyph.pushed;
-  platform::FillSolidRect(hdc, well, SysColor(grey_well ? COLOR_BTNFACE : COLOR_WINDOW));
+  f.Fill(well, sys(grey_well ? COLOR_BTNFACE : COLOR_WINDOW));
   if (glyph.value == 0) return;
   bool grey_mark = glyph.value == 2 || glyph.state == TextState::kDisabled;
-  COLORREF mark = SysColor(grey_mark ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
+  COLORREF mark = sys(grey_mark ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
   // The mark is 7x7, centred in the well.
   int x0 = well.left + (well.Width() - 7) / 2;
   int y0 = well.top + (well.Height() - 7) / 2;
   for (int c = 0; c < 7; ++c) {
     int top = y0 + kCheckColumnTop[c];
-    FillRect(hdc, x0 + c, top, x0 + c + 1, top + 3, mark);
+    f.Fill(x0 + c, top, x0 + c + 1, top + 3, mark);
   }
 }
 
-void ControlLook::DrawOptionGlyph(HDC hdc, Point at, const OptionGlyph& glyph) {
+void OptionGlyphFills(Fills& f, Point at, const OptionGlyph& glyph) {
   using namespace platform;
+  auto sys = [](int index) { return ControlLook::SysColor(index); };
   bool flat = glyph.appearance == Appearance::kFlat;
   bool disabled = glyph.state == TextState::kDisabled;
-  COLORREF well = SysColor(disabled || glyph.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
+  COLORREF well = sys(disabled || glyph.pushed ? COLOR_BTNFACE : COLOR_WINDOW);
   auto color_of = [&](char c) -> COLORREF {
     switch (c) {
       case 'S':
-        return flat ? SysColor(COLOR_WINDOWFRAME) : SysColor(COLOR_BTNSHADOW);
+        return flat ? sys(COLOR_WINDOWFRAME) : sys(COLOR_BTNSHADOW);
       case 'H':
-        return flat ? SysColor(COLOR_WINDOWFRAME) : SysColor(COLOR_BTNHIGHLIGHT);
+        return flat ? sys(COLOR_WINDOWFRAME) : sys(COLOR_BTNHIGHLIGHT);
       case 'D':
-        return flat ? well : SysColor(COLOR_3DDKSHADOW);
+        return flat ? well : sys(COLOR_3DDKSHADOW);
       case 'L':
-        return flat ? well : SysColor(COLOR_3DLIGHT);
+        return flat ? well : sys(COLOR_3DLIGHT);
       default:
         return well;
     }
   };
-  for (int y = 0; y < kGlyphSize; ++y) {
+  constexpr int n = ControlLook::kGlyphSize;
+  for (int y = 0; y < n; ++y) {
     // Runs of one colour become one fill.
     const char* row = kOptionRing[y];
     int x = 0;
-    while (x < kGlyphSize) {
+    while (x < n) {
       char c = row[x];
       int end = x + 1;
-      while (end < kGlyphSize && row[end] == c) ++end;
-      if (c != ' ') FillRect(hdc, at.x + x, at.y + y, at.x + end, at.y + y + 1, color_of(c));
+      while (end < n && row[end] == c) ++end;
+      if (c != ' ') f.Fill(at.x + x, at.y + y, at.x + end, at.y + y + 1, color_of(c));
       x = end;
     }
   }
   if (!glyph.selected) return;
-  COLORREF dot = SysColor(disabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
+  COLORREF dot = sys(disabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 5; ++x) {
       if (kOptionDot[y][x] != '#') continue;
       int px = at.x + kOptionDotOrigin + x, py = at.y + kOptionDotOrigin + y;
-      FillRect(hdc, px, py, px + 1, py + 1, dot);
+      f.Fill(px, py, px + 1, py + 1, dot);
     }
   }
 }
 
+// --- glyph pictures --------------------------------------------------------
+// A glyph is drawn once for each look into a picture of its colours, then
+// copied from there. Its look: the glyph's kind and state, and the system
+// colours glyphs are drawn in, so that a change of any of them makes a new
+// picture. Each thread keeps the pictures used last.
+
+constexpr std::array<int, 8> kGlyphColorIndexes = {
+    platform::COLOR_BTNSHADOW, platform::COLOR_BTNHIGHLIGHT, platform::COLOR_3DDKSHADOW,
+    platform::COLOR_3DLIGHT,   platform::COLOR_WINDOWFRAME,  platform::COLOR_BTNFACE,
+    platform::COLOR_WINDOW,    platform::COLOR_WINDOWTEXT,
+};
+constexpr std::size_t kMaxGlyphPictures = 16;
+
+struct GlyphLook {
+  enum class Kind { kCheck, kOption } kind = Kind::kCheck;
+  int value = 0;  // the check box's Value, or whether the option is selected
+  TextState state = TextState::kEnabled;
+  Appearance appearance = Appearance::k3D;
+  bool pushed = false;
+  std::array<COLORREF, kGlyphColorIndexes.size()> colors{};
+  bool operator==(const GlyphLook&) const = default;
+};
+
+struct GlyphPicture {
+  GlyphLook look;
+  Fills::Picture colors;
+};
+
+// The pictures, the one used last at the back.
+std::vector<GlyphPicture>& GlyphPictures() {
+  thread_local std::vector<GlyphPicture> pictures;
+  return pictures;
+}
+
+template <typename Draw>
+void DrawGlyphPicture(HDC hdc, Point at, GlyphLook look, const Draw& draw) {
+  for (std::size_t i = 0; i < kGlyphColorIndexes.size(); ++i) {
+    look.colors[i] = ControlLook::SysColor(kGlyphColorIndexes[i]);
+  }
+  std::vector<GlyphPicture>& pictures = GlyphPictures();
+  auto it = std::find_if(pictures.rbegin(), pictures.rend(),
+                         [&](const GlyphPicture& p) { return p.look == look; });
+  if (it == pictures.rend()) {
+    if (pictures.size() >= kMaxGlyphPictures) pictures.erase(pictures.begin());
+    GlyphPicture made{look, {}};
+    made.colors.fill(platform::CLR_INVALID);
+    Fills f(&made.colors);
+    draw(f);
+    pictures.push_back(made);
+  } else if (it != pictures.rbegin()) {
+    std::rotate(std::prev(it.base()), it.base(), pictures.end());
+  }
+  const GlyphPicture& picture = pictures.back();
+  platform::FillColorBlock(hdc, at.x, at.y, ControlLook::kGlyphSize, ControlLook::kGlyphSize,
+                           picture.colors);
+}
+
+}  // namespace
+
+Rect ControlLook::DrawEdge(HDC hdc, const Rect& rect, EdgeStyle style) {
+  Fills f(hdc);
+  return Edge(f, rect, style);
+}
+
+Rect ControlLook::DrawFrame(HDC hdc, const Rect& rect, COLORREF color) {
+  Fills f(hdc);
+  return Frame(f, rect, color);
+}
+
+void ControlLook::DrawCheckGlyph(HDC hdc, Point at, const CheckGlyph& glyph) {
+  GlyphLook look{GlyphLook::Kind::kCheck, glyph.value, glyph.state, glyph.appearance, glyph.pushed};
+  DrawGlyphPicture(hdc, at, look, [&](Fills& f) { CheckGlyphFills(f, {0, 0}, glyph); });
+}
+
+void ControlLook::DrawOptionGlyph(HDC hdc, Point at, const OptionGlyph& glyph) {
+  GlyphLook look{GlyphLook::Kind::kOption, glyph.selected ? 1 : 0, glyph.state, glyph.appearance,
+                 glyph.pushed};
+  DrawGlyphPicture(hdc, at, look, [&](Fills& f) { OptionGlyphFills(f, {0, 0}, glyph); });
+}
+
 void ControlLook::DrawFocusRect(HDC hdc, const Rect& rect) {
   if (rect.IsEmpty()) return;
+  // The outline's pixels whose distance from the top-left one (along x plus
+  // along y) is even; no pixel is listed twice, so their order is free.
   std::vector<Point> points;
-  auto invert = [&](int x, int y) {
-    if (((x - rect.left) + (y - rect.top)) % 2 == 0) points.push_back({x, y});
+  points.reserve(static_cast<std::size_t>(rect.Width()) + static_cast<std::size_t>(rect.Height()));
+  const int last_x = rect.right - 1, last_y = rect.bottom - 1;
+  // In 64 bits: two steps on from the last pixel may lie beyond the int range.
+  auto row = [&](int y) {
+    for (std::int64_t x = std::int64_t{rect.left} + (std::int64_t{y} - rect.top) % 2;
+         x < rect.right; x += 2)
+      points.push_back({static_cast<int>(x), y});
   };
-  for (int x = rect.left; x < rect.right; ++x) {
-    invert(x, rect.top);
-    if (rect.bottom - 1 > rect.top) invert(x, rect.bottom - 1);
-  }
-  for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
-    invert(rect.left, y);
-    if (rect.right - 1 > rect.left) invert(rect.right - 1, y);
-  }
+  auto column = [&](int x) {
+    for (std::int64_t y = std::int64_t{rect.top} + 1 + (std::int64_t{x} - rect.left + 1) % 2;
+         y < last_y; y += 2)
+      points.push_back({x, static_cast<int>(y)});
+  };
+  row(rect.top);
+  if (last_y > rect.top) row(last_y);
+  column(rect.left);
+  if (last_x > rect.left) column(last_x);
   platform::InvertPixels(hdc, points);
 }
 
@@ -255,6 +372,23 @@ CaptionLayout ControlLook::Layout(const AccessKey& caption, const platform::Font
   return layout;
 }
 
+const CaptionLayout& KeptCaptionLayout::Get(const AccessKey& caption, const platform::Font& font,
+                                            WrapMode wrap, int max_width) {
+  const std::uint64_t measures = Text().MeasuresId();
+  if (valid_ && measures == measures_ && wrap == wrap_ && max_width == max_width_ &&
+      caption.Display() == text_ && font.desc() == font_) {
+    return layout_;
+  }
+  layout_ = ControlLook::Layout(caption, font, wrap, max_width);
+  text_ = caption.Display();
+  font_ = font.desc();
+  wrap_ = wrap;
+  max_width_ = max_width;
+  measures_ = measures;
+  valid_ = true;
+  return layout_;
+}
+
 namespace {
 
 int LineX(const Rect& box, int width, TextAlign align) {
@@ -323,7 +457,7 @@ void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption
       }
       if (ul_right > ul_left) {
         int uy = y + layout.ascent + 1 + pass.dx;
-        FillRect(hdc, x + ul_left + pass.dx, uy, x + ul_right + pass.dx, uy + 1, pass.color);
+        Fills(hdc).Fill(x + ul_left + pass.dx, uy, x + ul_right + pass.dx, uy + 1, pass.color);
       }
     }
   }

@@ -4,10 +4,18 @@
 // wrap, the access key underlined, the embossed look of disabled text).
 //
 // Everything here draws through the platform's GDI-style functions on the DC
-// it is given, in that DC's pixel coordinates; nothing is kept between calls.
-// Rectangles are right- and bottom-exclusive, as the platform's are.
+// it is given, in that DC's pixel coordinates. Rectangles are right- and
+// bottom-exclusive, as the platform's are.
+//
+// Glyphs are drawn once for each look (the glyph's kind, state and
+// appearance, and the system colours glyphs are drawn in) into a picture of
+// their colours, and copied from it with one drawing call (FillColorBlock),
+// the same pixels the fills would write. Each thread keeps the 16 pictures
+// used last; a change of any part of the look makes a new one. Nothing else
+// is kept between calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +67,26 @@ struct CaptionLayout {
   int ascent = 0;
   int width = 0;   // widest line
   int height = 0;  // line_height * lines
+};
+
+// A caption's layout kept from one paint to the next (a control holds one for
+// its caption): Get lays the caption out again only when something the
+// layout depends on differs from the call before: the text shown, the font's
+// description, the wrap mode, the width, or the current desktop's text
+// measures (its resolution and face pinning, see TextRenderer::MeasuresId).
+class KeptCaptionLayout {
+ public:
+  const CaptionLayout& Get(const AccessKey& caption, const platform::Font& font,
+                           WrapMode wrap = WrapMode::kNone, int max_width = 0);
+
+ private:
+  bool valid_ = false;
+  std::string text_;
+  platform::FontDesc font_;
+  WrapMode wrap_ = WrapMode::kNone;
+  int max_width_ = 0;
+  std::uint64_t measures_ = 0;
+  CaptionLayout layout_;
 };
 
 class ControlLook {

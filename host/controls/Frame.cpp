@@ -62,7 +62,7 @@ void Frame::Paint(platform::HDC hdc, const platform::Rect& client) {
   FillSolidRect(hdc, client, back);
   if (border_style_ == 1) {
     AccessKey caption = AccessKey::Parse(caption_);
-    CaptionLayout layout = ControlLook::Layout(caption, DrawingFont());
+    const CaptionLayout& layout = caption_layout_.Get(caption, DrawingFont());
     Rect border{client.left, client.top + layout.line_height / 2, client.right, client.bottom};
     if (appearance_ == 1) {
       ControlLook::DrawEdge(hdc, border, EdgeStyle::kEtched);

@@ -40,6 +40,7 @@ class Frame : public ContainerControl {
 
  private:
   std::string caption_;
+  KeptCaptionLayout caption_layout_;  // the layout painted, kept between paints
   std::int16_t border_style_ = 1;
   std::int16_t appearance_ = 1;
 };

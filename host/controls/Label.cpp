@@ -122,7 +122,8 @@ void Label::PaintWindowless(platform::HDC hdc) {
   platform::IntersectClipRect(hdc, r.left, r.top, r.right, r.bottom);
   if (back_style_ == 1) platform::FillSolidRect(hdc, r, Color(BackColor()));
   AccessKey caption = ParsedCaption();
-  CaptionLayout layout = ControlLook::Layout(caption, DrawingFont(), WrapMode::kWords, r.Width());
+  const CaptionLayout& layout =
+      caption_layout_.Get(caption, DrawingFont(), WrapMode::kWords, r.Width());
   ControlLook::DrawCaption(hdc, r, caption, layout, DrawingFont(), Color(ForeColor()),
                            static_cast<TextAlign>(alignment_), DrawState());
   // Back to the paint's own clip for the container's next child.

@@ -63,6 +63,7 @@ class Label : public IntrinsicControl {
   void Relayout();
 
   std::string caption_;
+  KeptCaptionLayout caption_layout_;  // the layout painted, kept between paints
   bool auto_size_ = false;
   bool word_wrap_ = false;
   std::int16_t alignment_ = 0;

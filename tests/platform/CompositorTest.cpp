@@ -222,6 +222,33 @@ TEST_F(CompositorTest, PaintersCannotDrawOutsideTheirVisibleArea) {
   EXPECT_EQ(ScreenColor(310, 60), DesktopColor());  // beyond the form's client area
 }
 
+TEST_F(CompositorTest, APaintersClipRectanglesNarrowTheVisibleArea) {
+  HWND form = MakeWindow({.rect = Rect::FromXYWH(0, 0, 300, 200), .color = kFormColor});
+  WindowDesc desc;
+  desc.parent = form;
+  desc.rect = Rect::FromXYWH(250, 50, 100, 40);  // client x 0..50 visible
+  desc.visible = true;
+  std::vector<int> types;
+  Rect box;
+  desc.painter = [&](HDC hdc, const Rect&) {
+    types.push_back(IntersectClipRect(hdc, 20, -10, 80, 30));
+    types.push_back(IntersectClipRect(hdc, 0, 5, 45, 100));
+    GetClipBox(hdc, &box);
+    FillSolidRect(hdc, {-1000, -1000, 5000, 5000}, kControlColor);
+    types.push_back(IntersectClipRect(hdc, 60, 0, 70, 10));  // beyond what shows
+  };
+  CreateDesktopWindow(desc);
+  desktop().Pump();
+  EXPECT_EQ(types, (std::vector<int>{SIMPLEREGION, SIMPLEREGION, NULLREGION}));
+  EXPECT_EQ(box, (Rect{20, 5, 45, 30}));
+  EXPECT_EQ(ScreenColor(270, 55), kControlColor);
+  EXPECT_EQ(ScreenColor(294, 79), kControlColor);
+  EXPECT_EQ(ScreenColor(269, 60), kFormColor);
+  EXPECT_EQ(ScreenColor(295, 60), kFormColor);
+  EXPECT_EQ(ScreenColor(270, 54), kFormColor);
+  EXPECT_EQ(ScreenColor(270, 80), kFormColor);
+}
+
 TEST_F(CompositorTest, WindowRegionClipsPainting) {
   HWND form = MakeWindow({.rect = Rect::FromXYWH(0, 0, 300, 200), .color = kFormColor});
   HWND round = MakeWindow(

@@ -192,5 +192,52 @@ TEST_F(DrawTest, SetPixelWritesInsideTheClipOnly) {
   ExpectInk([](int x, int y) { return x == 3 && y == 4; });
 }
 
+TEST_F(DrawTest, FillColorBlockFillsEachPixelButTheLeftOutInTheClip) {
+  // A 3 x 2 block at logical (1, 1), the viewport at (4, 2): on the bitmap
+  // at (5, 3); its middle top pixel is left out, and the clip cuts its
+  // right column off.
+  const COLORREF kRed = RGB(255, 0, 0);
+  const COLORREF block[] = {kInk, CLR_INVALID, kRed, kRed, kInk, kInk};
+  SetViewportOrgEx(dc_, 4, 2, nullptr);
+  IntersectClipRect(dc_, -4, -2, 3, 10);  // x up to 7 on the bitmap
+  ASSERT_TRUE(FillColorBlock(dc_, 1, 1, 3, 2, block));
+  // Bad sizes draw nothing.
+  EXPECT_FALSE(FillColorBlock(dc_, 0, 0, 2, 2, block));
+  EXPECT_FALSE(FillColorBlock(dc_, 0, 0, -3, -2, block));
+  SelectClipRgn(dc_, 0);
+  SetViewportOrgEx(dc_, 0, 0, nullptr);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const COLORREF expected = (x == 5 && y == 3) || (x == 6 && y == 4) ? kInk
+                                : x == 5 && y == 4                       ? kRed
+                                                                         : kPaper;
+      ASSERT_EQ(GetPixel(dc_, x, y), expected) << "at " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(DrawTest, InvertPixelsInvertsEachPointInTheClipInTurn) {
+  // Paper inverted is black, ink inverted is RGB(255, 255, 127).
+  SetPixel(dc_, 5, 5, kInk);
+  const HRGN rgn = CreateEllipticRgn(0, 0, 20, 20);  // a clip of many rectangles
+  SelectClipRgn(dc_, rgn);
+  DeleteObject(rgn);
+  SetViewportOrgEx(dc_, 1, 1, nullptr);
+  // Logical (4, 4) is the ink at (5, 5); (3, 10) is listed twice, so it is
+  // paper again; (0, 0), (18, 0) and (30, 3) lie outside the ellipse.
+  const Point points[] = {{4, 4}, {2, 9}, {9, 2}, {2, 9}, {-1, -1}, {17, -1}, {29, 2}};
+  ASSERT_TRUE(InvertPixels(dc_, points));
+  SetViewportOrgEx(dc_, 0, 0, nullptr);
+  SelectClipRgn(dc_, 0);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const COLORREF expected = x == 5 && y == 5    ? RGB(255, 255, 127)
+                                : x == 10 && y == 3 ? RGB(0, 0, 0)
+                                                    : kPaper;
+      ASSERT_EQ(GetPixel(dc_, x, y), expected) << "at " << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vitrelle::testing

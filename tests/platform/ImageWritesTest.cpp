@@ -129,6 +129,25 @@ std::vector<OutsideCase> OutsideCases() {
          CopyBox(src.image, {2, 1}, image, {0, 0, 4, 4});
        },
        {{0, 0, 2, 3}}},
+      {"CopyPixels past the right and bottom edges",
+       [](pixman_image_t* image) {
+         const std::vector<std::uint32_t> pixels(16, kNew);
+         CopyPixels(pixels.data(), 4, image, {6, 5, 10, 9});
+       },
+       {{6, 5, kSide, kSide}}},
+      {"CopyPixels past the left and top edges",
+       [](pixman_image_t* image) {
+         std::vector<std::uint32_t> pixels(16, kOld);
+         pixels[15] = kNew;  // what lands on (1, 0)
+         CopyPixels(pixels.data(), 4, image, {-2, -3, 2, 1});
+       },
+       {{1, 0, 2, 1}}},
+      {"MapPixels at points on and off every edge",
+       [](pixman_image_t* image) {
+         const Point points[] = {{0, 0}, {-1, 3}, {3, -1}, {kSide, 2}, {2, kSide}, {7, 7}};
+         MapPixels(image, points, [](std::uint32_t) { return kNew; });
+       },
+       {{0, 0, 1, 1}, {7, 7, 8, 8}}},
   };
 }
 
@@ -167,10 +186,26 @@ TEST(ImageWritesTest, BoxesInsideAreWrittenExactly) {
   std::vector<std::uint32_t> pixels(16, kNew);
   OwnedImage src(pixman_image_create_bits(PIXMAN_a8r8g8b8, 4, 4, pixels.data(), 16));
   CopyBox(src.image, {1, 1}, image.get(), {3, 3, 5, 5});
+  CopyPixels(pixels.data(), 4, image.get(), {0, 6, 3, 7});
   for (int y = -kMargin; y < kBuffer - kMargin; ++y) {
     for (int x = -kMargin; x < kBuffer - kMargin; ++x) {
-      const bool written = Covers({{0, 0, 2, 2}, {6, 6, 8, 8}, {3, 3, 5, 5}}, x, y);
+      const bool written = Covers({{0, 0, 2, 2}, {6, 6, 8, 8}, {3, 3, 5, 5}, {0, 6, 3, 7}}, x, y);
       ASSERT_EQ(image.At(x, y), written ? kNew : kOld) << x << "," << y;
+    }
+  }
+}
+
+TEST(ImageWritesTest, MapPixelsMapsEachListedPointInTurn) {
+  WindowedImage image;
+  // (2, 5) is listed twice: mapped twice, it has had one added twice.
+  const Point points[] = {{2, 5}, {0, 7}, {2, 5}};
+  MapPixels(image.get(), points, [](std::uint32_t pixel) { return pixel + 1; });
+  for (int y = -kMargin; y < kBuffer - kMargin; ++y) {
+    for (int x = -kMargin; x < kBuffer - kMargin; ++x) {
+      const std::uint32_t expected = x == 2 && y == 5   ? kOld + 2
+                                     : x == 0 && y == 7 ? kOld + 1
+                                                        : kOld;
+      ASSERT_EQ(image.At(x, y), expected) << x << "," << y;
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -361,6 +362,21 @@ TEST(TextRendererFaceTest, PinningResolvesEveryNameToThePinnedFile) {
   mono.name = "Courier New";
   EXPECT_EQ(std::filesystem::path(text.ResolveFace(mono)).filename().string(),
             "DejaVuSansMono.ttf");
+}
+
+TEST(TextRendererFaceTest, MeasuresIdsChangeWithThePinningAndAreNeverShared) {
+  TextRenderer text(96), other(96);
+  std::vector<std::uint64_t> ids{text.MeasuresId(), other.MeasuresId()};
+  text.PinFace(kPinnedFont);
+  ids.push_back(text.MeasuresId());
+  text.PinFace(kPinnedFont, kPinnedBoldFont);
+  ids.push_back(text.MeasuresId());
+  text.UnpinFace();
+  ids.push_back(text.MeasuresId());
+  EXPECT_THROW(text.PinFace("/nonexistent/face.ttf"), std::runtime_error);
+  EXPECT_EQ(text.MeasuresId(), ids.back()) << "a pinning refused changes nothing";
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
 TEST(TextRendererFaceTest, PinningAMissingFileThrows) {

@@ -1,0 +1,272 @@
+// ControlLook's glyphs are copied from pictures kept for each look: every part
+// of the look (the glyph's value, state, appearance and pushed well, and each
+// system colour glyphs are drawn in) shows as soon as it changes, and a look
+// drawn again is drawn as it was. Captions keep their layout between paints:
+// a control changed after a paint paints as a new one made that way does.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/controls/CheckBox.h"
+#include "host/controls/ControlLook.h"
+#include "host/controls/Label.h"
+#include "platform/Gdi.h"
+#include "platform/SystemColors.h"
+#include "tests/host/forms/HostFixture.h"
+#include "tests/host/forms/HostFixtureControls.h"
+
+namespace vitrelle::host {
+namespace {
+
+using platform::COLORREF;
+using platform::RGB;
+constexpr int kSide = ControlLook::kGlyphSize;
+constexpr COLORREF kPaper = RGB(10, 200, 30);  // no system colour
+constexpr COLORREF kChanged = RGB(1, 2, 3);    // nor this
+constexpr int kNoColor = -1;
+
+struct Look {
+  bool option = false;
+  int value = 0;  // the check box's Value, or 1 for a selected option
+  TextState state = TextState::kEnabled;
+  Appearance appearance = Appearance::k3D;
+  bool pushed = false;
+};
+
+struct GlyphCase {
+  const char* name;
+  Look before;
+  Look after;
+  int changed_color = kNoColor;  // a system colour set to kChanged before `after` is drawn
+  platform::Point probe;         // a pixel of the glyph that shows the change
+  int probe_color;               // the system colour it shows after it (kNoColor: kChanged)
+};
+
+class ControlLookTest : public testing::HostTest {
+ protected:
+  ControlLookTest() : scope_(desktop()) {
+    dc_ = platform::CreateCompatibleDC(0);
+    bitmap_ = platform::CreateCompatibleBitmap(dc_, kSide, kSide);
+    old_ = platform::SelectObject(dc_, bitmap_);
+  }
+  ~ControlLookTest() override {
+    platform::SelectObject(dc_, old_);
+    platform::DeleteDC(dc_);
+    platform::DeleteObject(bitmap_);
+  }
+
+  // The glyph drawn at (0, 0) over paper, pixel by pixel.
+  std::vector<COLORREF> Draw(const Look& look) {
+    platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, kPaper);
+    if (look.option) {
+      ControlLook::DrawOptionGlyph(dc_, {0, 0},
+                                   {look.value == 1, look.state, look.appearance, look.pushed});
+    } else {
+      ControlLook::DrawCheckGlyph(dc_, {0, 0},
+                                  {look.value, look.state, look.appearance, look.pushed});
+    }
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) pixels.push_back(platform::GetPixel(dc_, x, y));
+    }
+    return pixels;
+  }
+
+  platform::DesktopScope scope_;
+  platform::HDC dc_ = 0;
+  platform::HBITMAP bitmap_ = 0;
+  platform::HGDIOBJ old_ = 0;
+};
+
+TEST_F(ControlLookTest, EveryChangeOfAGlyphsLookIsDrawn) {
+  using namespace platform;
+  constexpr TextState kOff = TextState::kDisabled;
+  constexpr Appearance kFlat = Appearance::kFlat;
+  // The check box: its well is (2, 2)..(11, 11) in 3-D, (1, 1)..(12, 12) flat;
+  // (3, 5) is on the mark, (4, 9) in the well beside it.
+  const Look check{}, checked{false, 1};
+  const Look flat{false, 0, TextState::kEnabled, kFlat};
+  const Look pushed{false, 0, TextState::kEnabled, Appearance::k3D, true};
+  // The option button: its ring leaves the corners alone; (6, 6) is on the
+  // dot, (3, 6) in the well beside it, (1, 6) on the inner ring.
+  const Look option{true}, selected{true, 1};
+  const Look option_flat{true, 0, TextState::kEnabled, kFlat};
+  const Look option_pushed{true, 0, TextState::kEnabled, Appearance::k3D, true};
+  const GlyphCase cases[] = {
+      {"checked", check, checked, kNoColor, {3, 5}, COLOR_WINDOWTEXT},
+      {"grayed", checked, {false, 2}, kNoColor, {3, 5}, COLOR_BTNSHADOW},
+      {"disabled", checked, {false, 1, kOff}, kNoColor, {4, 9}, COLOR_BTNFACE},
+      {"flat", check, flat, kNoColor, {1, 1}, COLOR_WINDOW},
+      {"pushed", check, pushed, kNoColor, {4, 9}, COLOR_BTNFACE},
+      {"well colour", check, check, COLOR_WINDOW, {4, 9}, kNoColor},
+      {"mark colour", checked, checked, COLOR_WINDOWTEXT, {3, 5}, kNoColor},
+      {"outer shadow", check, check, COLOR_BTNSHADOW, {0, 0}, kNoColor},
+      {"inner shadow", check, check, COLOR_3DDKSHADOW, {1, 1}, kNoColor},
+      {"outer highlight", check, check, COLOR_BTNHIGHLIGHT, {12, 12}, kNoColor},
+      {"inner light", check, check, COLOR_3DLIGHT, {11, 11}, kNoColor},
+      {"flat frame", flat, flat, COLOR_WINDOWFRAME, {0, 0}, kNoColor},
+      {"pushed well", pushed, pushed, COLOR_BTNFACE, {4, 9}, kNoColor},
+      {"option selected", option, selected, kNoColor, {6, 6}, COLOR_WINDOWTEXT},
+      {"option disabled", selected, {true, 1, kOff}, kNoColor, {6, 6}, COLOR_BTNSHADOW},
+      {"option pushed", option, option_pushed, kNoColor, {3, 6}, COLOR_BTNFACE},
+      {"option flat", option, option_flat, kNoColor, {1, 6}, COLOR_WINDOW},
+      {"option ring", option, option, COLOR_3DDKSHADOW, {1, 6}, kNoColor},
+      {"option dot", selected, selected, COLOR_WINDOWTEXT, {6, 6}, kNoColor},
+  };
+  for (const GlyphCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<COLORREF> before = Draw(c.before);
+    const COLORREF saved = c.changed_color == kNoColor ? 0 : GetSysColor(c.changed_color);
+    if (c.changed_color != kNoColor) desktop().colors().Set(c.changed_color, kChanged);
+    const std::vector<COLORREF> after = Draw(c.after);
+    EXPECT_EQ(GetPixel(dc_, c.probe.x, c.probe.y),
+              c.probe_color == kNoColor ? kChanged : GetSysColor(c.probe_color));
+    EXPECT_NE(after, before);
+    if (c.changed_color != kNoColor) desktop().colors().Set(c.changed_color, saved);
+    EXPECT_EQ(Draw(c.before), before) << "drawn again";
+  }
+}
+
+TEST_F(ControlLookTest, AnOptionGlyphLeavesItsCornersAndTheClipAlone) {
+  const std::vector<COLORREF> option = Draw({true, 1});
+  EXPECT_EQ(option[0], kPaper);                  // the top-left corner
+  EXPECT_EQ(option[kSide * kSide - 1], kPaper);  // the bottom-right one
+  // Clipped to its left half, the glyph is drawn there only.
+  platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, kPaper);
+  platform::IntersectClipRect(dc_, 0, 0, 6, kSide);
+  ControlLook::DrawOptionGlyph(dc_, {0, 0}, {true});
+  platform::SelectClipRgn(dc_, 0);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      EXPECT_EQ(platform::GetPixel(dc_, x, y), x < 6 ? option[y * kSide + x] : kPaper)
+          << x << "," << y;
+    }
+  }
+}
+
+TEST_F(ControlLookTest, TheFocusRectangleInvertsEveryOtherPixelOfItsOutline) {
+  const platform::Rect rects[] = {{2, 3, 3, 4},   {1, 1, 2, 9}, {1, 1, 9, 2}, {4, 4, 6, 6},
+                                  {0, 0, 13, 13}, {1, 2, 7, 6}, {2, 1, 7, 8}, {-3, -2, 5, 4}};
+  const COLORREF inverse = kPaper ^ 0x00FFFFFFu;
+  for (const platform::Rect& r : rects) {
+    platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, kPaper);
+    ControlLook::DrawFocusRect(dc_, r);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const bool outline = r.Contains({x, y}) &&
+                             (x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1);
+        const bool inverted = outline && ((x - r.left) + (y - r.top)) % 2 == 0;
+        ASSERT_EQ(platform::GetPixel(dc_, x, y), inverted ? inverse : kPaper)
+            << r.left << "," << r.top << "," << r.right << "," << r.bottom << " at " << x << ","
+            << y;
+      }
+    }
+    ControlLook::DrawFocusRect(dc_, r);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) ASSERT_EQ(platform::GetPixel(dc_, x, y), kPaper) << "twice";
+    }
+  }
+}
+
+// --- kept caption layouts -----------------------------------------------------
+
+constexpr int kTwips = 15;             // per pixel at 96 dpi
+constexpr int kWide = 64, kHigh = 40;  // pixels: room for two lines of the caption
+
+class KeptLayoutTest : public testing::HostTest {
+ protected:
+  // The pixels of a kWide x kHigh area of the form's client area.
+  std::vector<COLORREF> Area(int left, int top) {
+    std::vector<COLORREF> pixels;
+    for (int y = top; y < top + kHigh; ++y) {
+      for (int x = left; x < left + kWide; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  }
+};
+
+// A change made to a painted control, and the settings of both controls
+// before it: centred (so that each line's width shows) and in two lines.
+template <typename C>
+struct LayoutCase {
+  const char* name;
+  std::function<void(C&)> change;
+};
+
+template <typename C>
+platform::Ref<C> Made(Form& form, int top_px, const std::function<void(C&)>& set_up) {
+  auto control = platform::Ref<C>::Adopt(new C());
+  testing::Place(form, control, 10 * kTwips, top_px * kTwips, kWide * kTwips, kHigh * kTwips);
+  set_up(*control);
+  return control;
+}
+
+template <typename C>
+void ExpectChangesPaintedAsNew(testing::HostTest& test, const std::vector<LayoutCase<C>>& cases,
+                               const std::function<void(C&)>& set_up,
+                               const std::function<std::vector<COLORREF>(int)>& area) {
+  for (const LayoutCase<C>& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Ref<C> changed = Made<C>(test.form(), 10, set_up);
+    test.DoEvents();
+    const std::vector<COLORREF> before = area(10);
+    c.change(*changed);
+    changed->Refresh();  // a change the control is not told of (the face pinning) too
+    test.DoEvents();
+    platform::Ref<C> made = Made<C>(test.form(), 100, [&](C& control) {
+      set_up(control);
+      c.change(control);
+    });
+    test.DoEvents();
+    EXPECT_NE(area(100), before) << "the change shows";
+    EXPECT_EQ(area(10), area(100));
+    test.form().RemoveControl(*changed);
+    test.form().RemoveControl(*made);
+    test.desktop().text().PinFace(test_support::kPinnedFont, test_support::kPinnedBoldFont);
+  }
+}
+
+void PinMono(platform::Desktop& desktop) {
+  desktop.text().PinFace("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+}
+
+TEST_F(KeptLayoutTest, AChangedLabelPaintsAsANewOne) {
+  const std::function<void(Label&)> set_up = [](Label& l) {
+    l.SetName("Label1");
+    l.SetAlignment(2);
+    l.SetCaption("one two three");
+  };
+  const std::vector<LayoutCase<Label>> cases = {
+      {"caption", [](Label& l) { l.SetCaption("one two four"); }},
+      {"mnemonics",
+       [](Label& l) {
+         l.SetCaption("&one two three");
+         l.SetUseMnemonic(false);
+       }},
+      {"width", [](Label& l) { l.Move(l.Left(), l.Top(), (kWide - 20) * kTwips, kHigh * kTwips); }},
+      {"font size", [](Label& l) { l.SetFontSize(10); }},
+      {"font bold", [](Label& l) { l.SetFontBold(true); }},
+      {"face pinning", [this](Label&) { PinMono(desktop()); }},
+  };
+  ExpectChangesPaintedAsNew<Label>(*this, cases, set_up, [this](int top) { return Area(10, top); });
+}
+
+TEST_F(KeptLayoutTest, AChangedCheckBoxPaintsAsANewOne) {
+  const std::function<void(CheckBox&)> set_up = [](CheckBox& c) {
+    c.SetName("Check1");
+    c.SetCaption("one two three");
+  };
+  const std::vector<LayoutCase<CheckBox>> cases = {
+      {"caption", [](CheckBox& c) { c.SetCaption("one two four"); }},
+      {"width", [](CheckBox& c) { c.Move(c.Left(), c.Top(), 50 * kTwips, kHigh * kTwips); }},
+      {"font size", [](CheckBox& c) { c.SetFontSize(10); }},
+      {"face pinning", [this](CheckBox&) { PinMono(desktop()); }},
+  };
+  ExpectChangesPaintedAsNew<CheckBox>(*this, cases, set_up,
+                                      [this](int top) { return Area(10, top); });
+}
+
+}  // namespace
+}  // namespace vitrelle::host
