@@ -197,22 +197,25 @@ int GetClipBox(HDC hdc, Rect* box) {
 // Bitmaps are stored with 32 bits per pixel; a compatible bitmap reports the
 // screen's depth. A zero width or height gives a valid 1x1 bitmap reporting
 // one bit per pixel, as the platform's monochrome stand-in for empty sizes.
+// A compatible bitmap's pixels are zero (black); they are zeroed as they are
+// first used, which a copy onto every one of them (BitBlt) makes needless.
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   Desktop& d = Desktop::Current();
   if (!d.gdi().FindDc(hdc) || width < 0 || height < 0) return 0;
   if (width == 0 || height == 0) return d.gdi().AddBitmap(1, 1, false, 1);
-  return d.gdi().AddBitmap(width, height, false, static_cast<int>(d.screen().Depth()));
+  return d.gdi().AddBitmap(width, height, false, static_cast<int>(d.screen().Depth()),
+                           GdiObjects::NewPixels::kZeroOnFirstUse);
 }
 
 HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* pixels, int stride) {
   GdiObjects& gdi = Table();
   if (!pixels || width <= 0 || height <= 0 || stride < width * 4) return 0;
-  const HBITMAP h = gdi.AddBitmap(width, height, true, 32);
+  const HBITMAP h = gdi.AddBitmap(width, height, true, 32, GdiObjects::NewPixels::kCallerWritesAll);
   if (!h) return 0;
   BitmapObject* bmp = gdi.FindBitmap(h);
-  auto* out = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(bmp->image.get()));
-  const int out_stride = pixman_image_get_stride(bmp->image.get());
+  auto* out = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(bmp->Image()));
+  const int out_stride = pixman_image_get_stride(bmp->Image());
   const auto* in = reinterpret_cast<const std::uint8_t*>(pixels);
   for (int y = 0; y < height; ++y) {
     std::memcpy(out + static_cast<size_t>(y) * out_stride, in + static_cast<size_t>(y) * stride,

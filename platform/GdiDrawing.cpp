@@ -34,6 +34,40 @@ ImagePtr Snapshot(const DcSurface& in, const Rect& r) {
   return copy;
 }
 
+// What a block copy reads: the source rectangle (source target coordinates,
+// within the source), and the displacement from there to the destination's
+// target coordinates. A displacement beyond the int range saturates, which
+// still moves the copy past every target.
+struct CopyPlace {
+  Rect from;
+  int dx = 0, dy = 0;
+};
+
+CopyPlace PlaceCopy(Point out_origin, const DcSurface& in, int x, int y, int width, int height,
+                    int src_x, int src_y) {
+  CopyPlace p;
+  p.from = Rect::FromXYWH(SaturatingAdd(src_x, in.origin.x), SaturatingAdd(src_y, in.origin.y),
+                          width, height)
+               .Intersect(in.Bounds());
+  p.dx = SaturatingCast<int>(std::int64_t{x} + out_origin.x - src_x - in.origin.x);
+  p.dy = SaturatingCast<int>(std::int64_t{y} + out_origin.y - src_y - in.origin.y);
+  return p;
+}
+
+// A new bitmap is zeroed as it is first used (see BitmapObject). A copy that
+// writes every one of its pixels from another surface (in, resolved) makes
+// that needless: the zeroing is called off before the copy opens the bitmap.
+void CallOffZeroingUnderWholeCopy(GdiObjects& gdi, HDC dst, int x, int y, int width, int height,
+                                  HDC src, const DcSurface& in, int src_x, int src_y) {
+  const DcObject* dc = gdi.FindDc(dst);
+  if (!dc || dc->kind != DcKind::kMemory || dc->user_clip || dc->paint_clip) return;
+  const BitmapObject* bmp = gdi.FindBitmap(dc->bitmap);
+  if (!bmp || !bmp->zero_pending || src == dst || width <= 0 || height <= 0) return;
+  const CopyPlace p = PlaceCopy(dc->viewport, in, x, y, width, height, src_x, src_y);
+  const Rect all{0, 0, bmp->width, bmp->height};
+  if (p.from.Offset(p.dx, p.dy).Intersect(all) == all) bmp->zero_pending = false;
+}
+
 }  // namespace
 
 // --- block copies and pixels -----------------------------------------------
@@ -42,19 +76,17 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, in
             DWORD rop) {
   Desktop& d = Desktop::Current();
   if (rop != SRCCOPY) return FALSE;
-  Canvas out(d);
   DcSurface in;
-  if (!out.Open(dst) || !d.gdi().Resolve(src, &in)) return FALSE;
+  if (!d.gdi().Resolve(src, &in)) return FALSE;
+  CallOffZeroingUnderWholeCopy(d.gdi(), dst, x, y, width, height, src, in, src_x, src_y);
+  Canvas out(d);
+  if (!out.Open(dst)) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
 
-  const Rect from = Rect::FromXYWH(SaturatingAdd(src_x, in.origin.x),
-                                   SaturatingAdd(src_y, in.origin.y), width, height)
-                        .Intersect(in.Bounds());
+  const CopyPlace place = PlaceCopy(out.origin(), in, x, y, width, height, src_x, src_y);
+  const Rect& from = place.from;
   if (from.IsEmpty()) return TRUE;
-  // From source to destination target coordinates. A displacement beyond the
-  // int range saturates, which still moves the copy past every target.
-  const int dx = SaturatingCast<int>(std::int64_t{x} + out.origin().x - src_x - in.origin.x);
-  const int dy = SaturatingCast<int>(std::int64_t{y} + out.origin().y - src_y - in.origin.y);
+  const int dx = place.dx, dy = place.dy;
   if (out.ClipIsRect()) {
     const Rect b = from.Offset(dx, dy).Intersect(out.clip().Extents());
     if (b.IsEmpty()) return TRUE;

@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <cstring>
 #include <utility>
 
 #include "platform/Desktop.h"
@@ -25,9 +26,15 @@ std::vector<PALETTEENTRY> DefaultPaletteEntries(const Screen& screen) {
 
 void PixmanImageUnref::operator()(pixman_image_t* image) const { pixman_image_unref(image); }
 
+void BitmapObject::ZeroPixels() const {
+  zero_pending = false;
+  std::memset(pixman_image_get_data(pixels.get()), 0,
+              static_cast<std::size_t>(pixman_image_get_stride(pixels.get())) * height);
+}
+
 GdiObjects::GdiObjects(Desktop& desktop, Screen& screen) : desktop_(desktop), screen_(screen) {
   stock_bitmap_ = AddBitmap(1, 1, false, 1);
-  bitmaps_.at(stock_bitmap_).stock = true;
+  FindBitmap(stock_bitmap_)->stock = true;
   default_palette_ = AddPalette(DefaultPaletteEntries(screen));
   palettes_.at(default_palette_).stock = true;
 }
@@ -41,22 +48,27 @@ HDC GdiObjects::AddDc(DcObject dc) {
   if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
   const HDC h = NextHandle(HandleKind::kDc);
   if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
-  dcs_.emplace(h, std::move(dc));
+  dc_cache_.Put(h, dcs_.Insert(h, std::move(dc)));
   return h;
 }
 
-HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_per_pixel) {
+HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_per_pixel,
+                              NewPixels pixels) {
   if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return 0;
-  pixman_image_t* image = pixman_image_create_bits(with_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
-                                                   width, height, nullptr, 0);
+  const pixman_format_code_t format = with_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
+  pixman_image_t* image =
+      pixels == NewPixels::kZero
+          ? pixman_image_create_bits(format, width, height, nullptr, 0)
+          : pixman_image_create_bits_no_clear(format, width, height, nullptr, 0);
   if (!image) return 0;
   BitmapObject bmp;
-  bmp.image.reset(image);
+  bmp.pixels.reset(image);
+  bmp.zero_pending = pixels == NewPixels::kZeroOnFirstUse;
   bmp.width = width;
   bmp.height = height;
   bmp.bits_per_pixel = bits_per_pixel;
   const HBITMAP h = NextHandle(HandleKind::kBitmap);
-  bitmaps_.emplace(h, std::move(bmp));
+  bitmap_cache_.Put(h, bitmaps_.Insert(h, std::move(bmp)));
   return h;
 }
 
@@ -78,19 +90,41 @@ static auto* FindIn(Map& map, HANDLE32 h) {
   return it == map.end() ? nullptr : &it->second;
 }
 
-DcObject* GdiObjects::FindDc(HDC hdc) { return FindIn(dcs_, hdc); }
-BitmapObject* GdiObjects::FindBitmap(HBITMAP bmp) { return FindIn(bitmaps_, bmp); }
-PaletteObject* GdiObjects::FindPalette(HPALETTE pal) { return FindIn(palettes_, pal); }
+template <typename Map, typename T>
+static T* FindIn(Map& map, const HandleCache<T>& cache, HANDLE32 h) {
+  if (h == 0) return nullptr;  // no handle (a window DC's bitmap, say)
+  if (T* held = cache.Get(h)) return held;
+  T* found = FindIn(map, h);
+  if (found) cache.Put(h, found);
+  return found;
+}
+
+template <typename T>
+static T* FindInTable(const HandleTable<T>& table, const HandleCache<T>& cache, HANDLE32 h) {
+  if (T* held = cache.Get(h)) return held;
+  T* found = table.Find(h);
+  if (found) cache.Put(h, found);
+  return found;
+}
+
+DcObject* GdiObjects::FindDc(HDC hdc) { return FindInTable(dcs_, dc_cache_, hdc); }
+BitmapObject* GdiObjects::FindBitmap(HBITMAP bmp) {
+  return FindInTable(bitmaps_, bitmap_cache_, bmp);
+}
+PaletteObject* GdiObjects::FindPalette(HPALETTE pal) {
+  return FindIn(palettes_, palette_cache_, pal);
+}
 RegionObject* GdiObjects::FindRegion(HRGN rgn) { return FindIn(regions_, rgn); }
 
 void GdiObjects::RemoveDc(HDC hdc) {
-  auto it = dcs_.find(hdc);
-  if (it == dcs_.end()) return;
-  if (BitmapObject* bmp = FindBitmap(it->second.bitmap); bmp && bmp->selected_into == hdc) {
+  const DcObject* dc = FindDc(hdc);
+  if (!dc) return;
+  if (BitmapObject* bmp = FindBitmap(dc->bitmap); bmp && bmp->selected_into == hdc) {
     bmp->selected_into = 0;
   }
-  if (PaletteObject* pal = FindPalette(it->second.palette)) --pal->selections;
-  dcs_.erase(it);
+  if (PaletteObject* pal = FindPalette(dc->palette)) --pal->selections;
+  dc_cache_.Forget(hdc);
+  dcs_.Erase(hdc);
 }
 
 bool GdiObjects::DeleteObject(HGDIOBJ obj) {
@@ -98,7 +132,10 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
     case HandleKind::kBitmap: {
       BitmapObject* bmp = FindBitmap(obj);
       if (!bmp || bmp->selected_into != 0) return false;
-      if (!bmp->stock) bitmaps_.erase(obj);
+      if (!bmp->stock) {
+        bitmap_cache_.Forget(obj);
+        bitmaps_.Erase(obj);
+      }
       return true;
     }
     case HandleKind::kPalette: {
@@ -106,6 +143,7 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
       if (!pal) return false;
       if (pal->stock) return true;
       if (pal->selections > 0) return false;
+      palette_cache_.Forget(obj);
       palettes_.erase(obj);
       return true;
     }
@@ -133,7 +171,7 @@ bool GdiObjects::Resolve(HDC hdc, DcSurface* s) {
   if (dc->kind == DcKind::kMemory) {
     BitmapObject* bmp = FindBitmap(dc->bitmap);
     if (!bmp) return false;
-    s->image = bmp->image.get();
+    s->image = bmp->Image();
     s->width = bmp->width;
     s->height = bmp->height;
     s->device_origin = {0, 0};
@@ -207,7 +245,9 @@ static int CountIf(const auto& map, auto pred) {
 
 int GdiObjects::DcCount() const { return static_cast<int>(dcs_.size()); }
 int GdiObjects::BitmapCount() const {
-  return CountIf(bitmaps_, [](const BitmapObject& b) { return !b.stock; });
+  int n = 0;
+  bitmaps_.ForEach([&n](const BitmapObject& b) { n += b.stock ? 0 : 1; });
+  return n;
 }
 int GdiObjects::PaletteCount() const {
   return CountIf(palettes_, [](const PaletteObject& p) { return !p.stock; });

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/Gdi.h"
+#include "platform/HandleCache.h"
 #include "platform/Region.h"
 #include "platform/Types.h"
 
@@ -35,7 +36,16 @@ struct PixmanImageUnref {
 using ImagePtr = std::unique_ptr<pixman_image_t, PixmanImageUnref>;
 
 struct BitmapObject {
-  ImagePtr image;
+  // The pixels, for reading and writing; zeroed first when still pending.
+  pixman_image_t* Image() const {
+    if (zero_pending) ZeroPixels();
+    return pixels.get();
+  }
+  ImagePtr pixels;  // through Image(), but for the copy that sets zero_pending down
+  // The bitmap was made without zeroing its pixels (see AddBitmap): Image()
+  // zeroes them on first use, unless a copy writing every pixel comes first
+  // (BitBlt) and takes this down.
+  mutable bool zero_pending = false;
   int width = 0;
   int height = 0;
   int bits_per_pixel = 32;
@@ -45,6 +55,9 @@ struct BitmapObject {
   // Canvas::Open): whatever keeps something made from the pixels compares it
   // to know whether they may have changed since.
   std::uint64_t writes = 0;
+
+ private:
+  void ZeroPixels() const;
 };
 
 struct PaletteObject {
@@ -107,8 +120,15 @@ class GdiObjects {
   HPALETTE DefaultPalette() const { return default_palette_; }
 
   HDC AddDc(DcObject dc);
-  // A zeroed bitmap; 0 when the size is unusable or memory runs out.
-  HBITMAP AddBitmap(int width, int height, bool with_alpha, int bits_per_pixel);
+  // What a new bitmap's pixels are until drawn on.
+  enum class NewPixels {
+    kZero,
+    kZeroOnFirstUse,   // zero as read or drawn on, unless a whole copy comes first
+    kCallerWritesAll,  // the caller writes every pixel at once
+  };
+  // 0 when the size is unusable or memory runs out.
+  HBITMAP AddBitmap(int width, int height, bool with_alpha, int bits_per_pixel,
+                    NewPixels pixels = NewPixels::kZero);
   HPALETTE AddPalette(std::vector<PALETTEENTRY> entries);
   HRGN AddRegion(Region region);
 
@@ -143,10 +163,15 @@ class GdiObjects {
   Desktop& desktop_;
   Screen& screen_;
   std::uint32_t next_serial_ = 1;
-  std::unordered_map<HANDLE32, DcObject> dcs_;
-  std::unordered_map<HANDLE32, BitmapObject> bitmaps_;
+  // DCs and bitmaps come and go with every capture and paint.
+  HandleTable<DcObject> dcs_;
+  HandleTable<BitmapObject> bitmaps_;
   std::unordered_map<HANDLE32, PaletteObject> palettes_;
   std::unordered_map<HANDLE32, RegionObject> regions_;
+  // Drawing calls look the same DC and bitmap up several times over.
+  HandleCache<DcObject> dc_cache_;
+  HandleCache<BitmapObject> bitmap_cache_;
+  HandleCache<PaletteObject> palette_cache_;
   HBITMAP stock_bitmap_ = 0;
   HPALETTE default_palette_ = 0;
 };

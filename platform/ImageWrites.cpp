@@ -35,6 +35,31 @@ pixman_box32_t Writable(const char* what, pixman_image_t* image, const pixman_bo
 #endif
 }
 
+// Copies w x h pixels of 32-bit images row by row (the block copies of
+// pixman and the plain copies of its SRC composites write the same bits).
+void CopyRows(pixman_image_t* src, int x, int y, pixman_image_t* dst, int dst_x, int dst_y, int w,
+              int h) {
+  const std::uint32_t* in = pixman_image_get_data(src);
+  std::uint32_t* out = pixman_image_get_data(dst);
+  const std::size_t in_stride = pixman_image_get_stride(src) / 4;
+  const std::size_t out_stride = pixman_image_get_stride(dst) / 4;
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(out + (dst_y + row) * out_stride + dst_x, in + (y + row) * in_stride + x,
+                static_cast<std::size_t>(w) * 4);
+  }
+}
+
+// Whether a SRC composite of src onto dst copies the bits as they are: both
+// 32-bit images of pixels, the same format or an alpha one onto one without
+// (pixman's copy of those keeps the alpha byte in the unused one).
+bool SourceIsPlainCopy(pixman_image_t* src, pixman_image_t* dst) {
+  const pixman_format_code_t from = pixman_image_get_format(src);
+  const pixman_format_code_t to = pixman_image_get_format(dst);
+  if (!pixman_image_get_data(src) || !pixman_image_get_data(dst)) return false;
+  if (to != PIXMAN_x8r8g8b8 && to != PIXMAN_a8r8g8b8) return false;
+  return from == to || (from == PIXMAN_a8r8g8b8 && to == PIXMAN_x8r8g8b8);
+}
+
 }  // namespace
 
 bool BoxInside(pixman_image_t* image, const pixman_box32_t& box) {
@@ -85,6 +110,16 @@ void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pix
   // What clipping cut off the box's top-left corner moves the sources too.
   const std::int64_t dx = std::int64_t{b.x1} - box.x1, dy = std::int64_t{b.y1} - box.y1;
   auto moved = [](int at, std::int64_t by) { return SaturatingCast<int>(at + by); };
+  // A plain copy from inside the source goes without pixman's set-up.
+  const int w = b.x2 - b.x1, h = b.y2 - b.y1;
+  if (op == PIXMAN_OP_SRC && !mask && src != dst && SourceIsPlainCopy(src, dst)) {
+    const std::int64_t sx = src_at.x + dx, sy = src_at.y + dy;
+    if (sx >= 0 && sy >= 0 && sx + w <= pixman_image_get_width(src) &&
+        sy + h <= pixman_image_get_height(src)) {
+      CopyRows(src, static_cast<int>(sx), static_cast<int>(sy), dst, b.x1, b.y1, w, h);
+      return;
+    }
+  }
   pixman_image_composite32(op, src, mask, dst, moved(src_at.x, dx), moved(src_at.y, dy),
                            moved(mask_at.x, dx), moved(mask_at.y, dy), b.x1, b.y1, b.x2 - b.x1,
                            b.y2 - b.y1);
@@ -144,18 +179,8 @@ void CopyBox(pixman_image_t* src, Point src_at, pixman_image_t* dst, const pixma
 #endif
   }
   if (Empty(b)) return;
-  std::uint32_t* in = pixman_image_get_data(src);
-  std::uint32_t* out = pixman_image_get_data(dst);
-  const int in_stride = pixman_image_get_stride(src) / 4;
-  const int out_stride = pixman_image_get_stride(dst) / 4;
   const int x = static_cast<int>(b.x1 + sx), y = static_cast<int>(b.y1 + sy);
-  const int w = b.x2 - b.x1, h = b.y2 - b.y1;
-  if (pixman_blt(in, out, in_stride, out_stride, 32, 32, x, y, b.x1, b.y1, w, h)) return;
-  for (int row = 0; row < h; ++row) {
-    std::memcpy(out + static_cast<std::size_t>(b.y1 + row) * out_stride + b.x1,
-                in + static_cast<std::size_t>(y + row) * in_stride + x,
-                static_cast<std::size_t>(w) * 4);
-  }
+  CopyRows(src, x, y, dst, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
 }
 
 }  // namespace vitrelle::platform

@@ -52,8 +52,8 @@ const Picture::Prepared* Picture::Prepare(const BitmapObject& b) const {
   if (prepared_ && prepared_->writes == b.writes) return prepared_.get();
   auto prepared = std::make_unique<Prepared>();
   prepared->writes = b.writes;
-  const std::uint32_t* data = pixman_image_get_data(b.image.get());
-  const int stride = pixman_image_get_stride(b.image.get()) / 4;
+  const std::uint32_t* data = pixman_image_get_data(b.Image());
+  const int stride = pixman_image_get_stride(b.Image()) / 4;
   prepared->opaque = true;
   for (int row = 0; row < b.height && prepared->opaque; ++row) {
     const std::uint32_t* in = data + static_cast<size_t>(row) * stride;
@@ -129,9 +129,9 @@ int Picture::HeightHimetric() const { return Himetric(HeightPixels(), desktop_->
 std::vector<std::uint32_t> Picture::Pixels() const {
   const BitmapObject* b = desktop_->gdi().FindBitmap(bitmap_);
   if (!b) return {};
-  const bool opaque = pixman_image_get_format(b->image.get()) != PIXMAN_a8r8g8b8;
-  const std::uint32_t* data = pixman_image_get_data(b->image.get());
-  const int stride = pixman_image_get_stride(b->image.get()) / 4;
+  const bool opaque = pixman_image_get_format(b->Image()) != PIXMAN_a8r8g8b8;
+  const std::uint32_t* data = pixman_image_get_data(b->Image());
+  const int stride = pixman_image_get_stride(b->Image()) / 4;
   std::vector<std::uint32_t> out(static_cast<size_t>(b->width) * b->height);
   for (int y = 0; y < b->height; ++y) {
     for (int x = 0; x < b->width; ++x) {
@@ -147,7 +147,7 @@ bool Picture::Covers(int x, int y, const Rect& rect) const {
   if (!b || rect.IsEmpty()) return false;
   const Rect drawn = Rect::FromXYWH(x, y, b->width, b->height);
   if (drawn.Intersect(rect) != rect) return false;
-  if (pixman_image_get_format(b->image.get()) != PIXMAN_a8r8g8b8) return true;
+  if (pixman_image_get_format(b->Image()) != PIXMAN_a8r8g8b8) return true;
   if (palette_) return false;
   const Prepared* prepared = Prepare(*b);
   return prepared && prepared->opaque;
@@ -162,15 +162,15 @@ bool Picture::Render(HDC hdc, int x, int y) const {
   Canvas canvas(*desktop_);
   if (!canvas.Open(hdc)) return false;
   const PaletteObject* pal = palette_ ? desktop_->gdi().FindPalette(palette_) : nullptr;
-  const bool has_alpha = pixman_image_get_format(b->image.get()) == PIXMAN_a8r8g8b8;
+  const bool has_alpha = pixman_image_get_format(b->Image()) == PIXMAN_a8r8g8b8;
   if (!pal && !has_alpha) {
-    canvas.Composite(b->image.get(), PIXMAN_OP_SRC, 0, 0, x, y, b->width, b->height);
+    canvas.Composite(b->Image(), PIXMAN_OP_SRC, 0, 0, x, y, b->width, b->height);
     return true;
   }
   if (!pal) {
     if (const Prepared* prepared = Prepare(*b)) {
       if (prepared->opaque) {
-        canvas.Composite(b->image.get(), PIXMAN_OP_SRC, 0, 0, x, y, b->width, b->height);
+        canvas.Composite(b->Image(), PIXMAN_OP_SRC, 0, 0, x, y, b->width, b->height);
         return true;
       }
       if (prepared->premultiplied) {
@@ -190,7 +190,7 @@ bool Picture::Render(HDC hdc, int x, int y) const {
   ImagePtr temp(pixman_image_create_bits(has_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
                                          part.Width(), part.Height(), nullptr, 0));
   if (!temp) return false;
-  CopyBox(b->image.get(), {part.left - at.x, part.top - at.y}, temp.get(),
+  CopyBox(b->Image(), {part.left - at.x, part.top - at.y}, temp.get(),
           {0, 0, part.Width(), part.Height()});
   std::uint32_t* dst = pixman_image_get_data(temp.get());
   const int dst_stride = pixman_image_get_stride(temp.get()) / 4;

@@ -14,20 +14,89 @@ void Check(pixman_bool_t ok) {
   if (!ok) throw std::bad_alloc();
 }
 
-}  // namespace
+// pixman keeps a region of one rectangle in its extents alone, without data,
+// and an empty one with data that holds no rectangles. The common cases of
+// one rectangle against another are worked out here, as pixman would, without
+// a call into it.
+bool Single(const pixman_region32_t& r) { return r.data == nullptr; }
+bool Nil(const pixman_region32_t& r) { return r.data != nullptr && r.data->numRects == 0; }
+bool Meets(const pixman_box32_t& a, const pixman_box32_t& b) {
+  return a.x2 > b.x1 && a.x1 < b.x2 && a.y2 > b.y1 && a.y1 < b.y2;
+}
+bool Subsumes(const pixman_box32_t& outer, const pixman_box32_t& inner) {
+  return outer.x1 <= inner.x1 && outer.x2 >= inner.x2 && outer.y1 <= inner.y1 &&
+         outer.y2 >= inner.y2;
+}
+// Data that a copy shares instead of allocating: none, or pixman's static
+// empty (or broken) data.
+bool SharedData(const pixman_region32_t& r) { return r.data == nullptr || r.data->size == 0; }
 
-Region::Region() { pixman_region32_init(&region_); }
+pixman_region32_t EmptyRegion() { return {{0, 0, 0, 0}, &region_detail::no_rects}; }
 
-// From the edges, not from a width and height: a rectangle spanning more than
-// INT_MAX pixels keeps both its edges.
-Region::Region(const Rect& rect) {
-  if (rect.IsEmpty()) {
-    pixman_region32_init(&region_);
+// Makes the region the one box.
+void SetBox(pixman_region32_t* r, const pixman_box32_t& box) {
+  if (!SharedData(*r)) pixman_region32_fini(r);
+  r->extents = box;
+  r->data = nullptr;
+}
+
+void Clear(pixman_region32_t* r) {
+  if (SharedData(*r)) {
+    *r = EmptyRegion();
   } else {
-    const pixman_box32_t box{rect.left, rect.top, rect.right, rect.bottom};
-    pixman_region32_init_with_extents(&region_, &box);
+    pixman_region32_clear(r);
   }
 }
+
+// Intersects the region with the box where that needs no call into pixman;
+// false when it is left to pixman.
+bool IntersectBox(pixman_region32_t* r, const pixman_box32_t& box) {
+  if (Nil(*r)) return true;
+  if (!Meets(r->extents, box)) {
+    Clear(r);
+    return true;
+  }
+  if (Single(*r)) {
+    const pixman_box32_t& e = r->extents;
+    r->extents = {std::max(e.x1, box.x1), std::max(e.y1, box.y1), std::min(e.x2, box.x2),
+                  std::min(e.y2, box.y2)};
+    return true;
+  }
+  return Subsumes(box, r->extents);
+}
+
+// What is left of the box *e when s, which meets it without covering it,
+// takes a whole side off; false when s would cut it into more than one box.
+bool CutSide(const pixman_box32_t& s, pixman_box32_t* e) {
+  if (s.x1 <= e->x1 && s.x2 >= e->x2) {
+    if (s.y1 <= e->y1) {
+      e->y1 = s.y2;
+      return true;
+    }
+    if (s.y2 >= e->y2) {
+      e->y2 = s.y1;
+      return true;
+    }
+  } else if (s.y1 <= e->y1 && s.y2 >= e->y2) {
+    if (s.x1 <= e->x1) {
+      e->x1 = s.x2;
+      return true;
+    }
+    if (s.x2 >= e->x2) {
+      e->x2 = s.x1;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// An empty region: no extents and data of no rectangles, of size 0, which
+// pixman shares on copies and never writes or frees (as it does its own
+// empty data). Constant-initialized, so it is there before any static
+// initializer makes a region.
+pixman_region32_data_t region_detail::no_rects = {0, 0};
 
 Region Region::FromBoxes(const std::vector<pixman_box32_t>& boxes) {
   Region r;
@@ -69,18 +138,19 @@ Region Region::Ellipse(const Rect& box, const Rect& within) {
   return FromBoxes(spans);
 }
 
-Region::Region(const Region& other) {
+void Region::CopyData(const Region& other) {
   pixman_region32_init(&region_);
   Check(pixman_region32_copy(&region_, &other.region_));
 }
 
-Region::Region(Region&& other) noexcept {
-  region_ = other.region_;
-  pixman_region32_init(&other.region_);
-}
-
 Region& Region::operator=(const Region& other) {
-  if (this != &other) Check(pixman_region32_copy(&region_, &other.region_));
+  if (this == &other) return *this;
+  if (SharedData(other.region_)) {
+    pixman_region32_fini(&region_);
+    region_ = other.region_;
+    return *this;
+  }
+  Check(pixman_region32_copy(&region_, &other.region_));
   return *this;
 }
 
@@ -91,16 +161,6 @@ Region& Region::operator=(Region&& other) noexcept {
   return *this;
 }
 
-Region::~Region() { pixman_region32_fini(&region_); }
-
-bool Region::IsEmpty() const { return !pixman_region32_not_empty(&region_); }
-
-Rect Region::Extents() const {
-  if (IsEmpty()) return {};
-  const pixman_box32_t* e = pixman_region32_extents(&region_);
-  return {e->x1, e->y1, e->x2, e->y2};
-}
-
 std::int64_t Region::Area() const {
   std::int64_t area = 0;
   for (const pixman_box32_t& b : Boxes()) {
@@ -109,19 +169,23 @@ std::int64_t Region::Area() const {
   return area;
 }
 
-int Region::RectCount() const { return pixman_region32_n_rects(&region_); }
-
 bool Region::Contains(Point p) const {
   return pixman_region32_contains_point(&region_, p.x, p.y, nullptr);
 }
 
 std::span<const pixman_box32_t> Region::Boxes() const {
+  if (Single(region_)) return {&region_.extents, 1};
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(&region_, &n);
   return {boxes, static_cast<size_t>(n)};
 }
 
 Region& Region::Intersect(const Region& other) {
+  if (Single(other.region_) && IntersectBox(&region_, other.region_.extents)) return *this;
+  if (Nil(other.region_) && !Nil(region_)) {
+    Clear();
+    return *this;
+  }
   Check(pixman_region32_intersect(&region_, &region_, &other.region_));
   return *this;
 }
@@ -131,10 +195,19 @@ Region& Region::Intersect(const Rect& rect) {
     Clear();
     return *this;
   }
+  if (IntersectBox(&region_, {rect.left, rect.top, rect.right, rect.bottom})) return *this;
   return Intersect(Region(rect));
 }
 
 Region& Region::Union(const Region& other) {
+  if (Nil(other.region_)) return *this;
+  if (Single(other.region_)) {
+    if (Nil(region_) || Subsumes(other.region_.extents, region_.extents)) {
+      SetBox(&region_, other.region_.extents);
+      return *this;
+    }
+    if (Single(region_) && Subsumes(region_.extents, other.region_.extents)) return *this;
+  }
   Check(pixman_region32_union(&region_, &region_, &other.region_));
   return *this;
 }
@@ -145,6 +218,21 @@ Region& Region::Union(const Rect& rect) {
 }
 
 Region& Region::Subtract(const Region& other) {
+  if (Nil(region_) || Nil(other.region_) || !Meets(region_.extents, other.region_.extents)) {
+    return *this;
+  }
+  if (Single(other.region_)) {
+    const pixman_box32_t& s = other.region_.extents;
+    if (Subsumes(s, region_.extents)) {
+      Clear();
+      return *this;
+    }
+    pixman_box32_t rest = region_.extents;
+    if (Single(region_) && CutSide(s, &rest)) {
+      SetBox(&region_, rest);
+      return *this;
+    }
+  }
   Check(pixman_region32_subtract(&region_, &region_, &other.region_));
   return *this;
 }
@@ -172,7 +260,7 @@ Region& Region::Translate(int dx, int dy) {
   return *this;
 }
 
-void Region::Clear() { pixman_region32_clear(&region_); }
+void Region::Clear() { platform::Clear(&region_); }
 
 bool operator==(const Region& a, const Region& b) {
   if (a.IsEmpty() && b.IsEmpty()) return true;

@@ -16,10 +16,20 @@
 
 namespace vitrelle::platform {
 
+namespace region_detail {
+// The data of every empty Region: no rectangles, size 0 (see Region.cpp).
+extern pixman_region32_data_t no_rects;
+}  // namespace region_detail
+
 class Region {
  public:
-  Region();
-  explicit Region(const Rect& rect);
+  Region() : region_(Empty()) {}
+  // From the edges, not from a width and height: a rectangle spanning more
+  // than INT_MAX pixels keeps both its edges.
+  explicit Region(const Rect& rect)
+      : region_(rect.IsEmpty()
+                    ? Empty()
+                    : pixman_region32_t{{rect.left, rect.top, rect.right, rect.bottom}, nullptr}) {}
   // The union of the boxes, which may overlap and come in any order.
   static Region FromBoxes(const std::vector<pixman_box32_t>& boxes);
   // The ellipse inscribed in the box (right and bottom exclusive): on each
@@ -30,16 +40,24 @@ class Region {
   // drawing code passes its clip so that a huge ellipse costs what shows of it.
   static Region Ellipse(const Rect& box, const Rect& within);
 
-  Region(const Region& other);
-  Region(Region&& other) noexcept;
+  // One rectangle, or none, is a copy of the value; more are copied by pixman.
+  Region(const Region& other) : region_(other.region_) {
+    if (!SharesData(other.region_)) CopyData(other);
+  }
+  Region(Region&& other) noexcept : region_(other.region_) { other.region_ = Empty(); }
   Region& operator=(const Region& other);
   Region& operator=(Region&& other) noexcept;
-  ~Region();
+  ~Region() {
+    if (!SharesData(region_)) pixman_region32_fini(&region_);
+  }
 
-  bool IsEmpty() const;
-  Rect Extents() const;  // {0, 0, 0, 0} when empty
+  bool IsEmpty() const { return region_.data != nullptr && region_.data->numRects == 0; }
+  Rect Extents() const {  // {0, 0, 0, 0} when empty
+    if (IsEmpty()) return {};
+    return {region_.extents.x1, region_.extents.y1, region_.extents.x2, region_.extents.y2};
+  }
   std::int64_t Area() const;
-  int RectCount() const;
+  int RectCount() const { return region_.data ? static_cast<int>(region_.data->numRects) : 1; }
   bool Contains(Point p) const;
   std::span<const pixman_box32_t> Boxes() const;
 
@@ -60,6 +78,14 @@ class Region {
   friend bool operator==(const Region& a, const Region& b);
 
  private:
+  // pixman keeps one rectangle in the extents alone (no data) and shares
+  // data of size 0 (no rectangles) on copies; only other data is owned.
+  static bool SharesData(const pixman_region32_t& r) {
+    return r.data == nullptr || r.data->size == 0;
+  }
+  static pixman_region32_t Empty() { return {{0, 0, 0, 0}, &region_detail::no_rects}; }
+  void CopyData(const Region& other);
+
   pixman_region32_t region_;
 };
 

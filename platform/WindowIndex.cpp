@@ -15,6 +15,9 @@ bool Meets(const Rect& a, const Rect& b) { return !a.Intersect(b).IsEmpty(); }
 
 bool Near(int v) { return v >= -WindowIndex::kNear && v <= WindowIndex::kNear; }
 
+// Cells left empty stay for the next window filed there, up to this many.
+constexpr int kMaxEmptyCells = 64;
+
 }  // namespace
 
 bool WindowIndex::IsNear(const Rect& r) {
@@ -44,14 +47,14 @@ void WindowIndex::Set(HWND hwnd, const Rect& rect, std::uint64_t key) {
     e.place = CellsOf(rect).Count() <= kMaxCellsPerWindow ? Place::kGrid : Place::kLarge;
   }
   File(e);
-  entries_.emplace(hwnd, e);
+  entries_.Insert(hwnd, e);
 }
 
 void WindowIndex::Remove(HWND hwnd) {
-  auto it = entries_.find(hwnd);
-  if (it == entries_.end()) return;
-  Unfile(it->second);
-  entries_.erase(it);
+  const Entry* e = entries_.Find(hwnd);
+  if (!e) return;
+  Unfile(*e);
+  entries_.Erase(hwnd);
 }
 
 void WindowIndex::File(const Entry& e) {
@@ -69,7 +72,11 @@ void WindowIndex::File(const Entry& e) {
   }
   const CellRange c = CellsOf(e.item.rect);
   for (std::int64_t y = c.y0; y <= c.y1; ++y) {
-    for (std::int64_t x = c.x0; x <= c.x1; ++x) cells_[CellKey(x, y)].push_back(e.item);
+    for (std::int64_t x = c.x0; x <= c.x1; ++x) {
+      auto [cell, made] = cells_.try_emplace(CellKey(x, y));
+      if (!made && cell->second.empty()) --empty_cells_;
+      cell->second.push_back(e.item);
+    }
   }
 }
 
@@ -99,14 +106,19 @@ void WindowIndex::Unfile(const Entry& e) {
       auto cell = cells_.find(CellKey(x, y));
       if (cell == cells_.end()) continue;
       drop(cell->second);
-      if (cell->second.empty()) cells_.erase(cell);
+      if (!cell->second.empty()) continue;
+      if (empty_cells_ < kMaxEmptyCells) {
+        ++empty_cells_;
+      } else {
+        cells_.erase(cell);
+      }
     }
   }
 }
 
 void WindowIndex::CollectAll(std::vector<Item>* out) const {
   out->reserve(entries_.size());
-  for (const auto& [h, e] : entries_) out->push_back(e.item);
+  entries_.ForEach([out](const Entry& e) { out->push_back(e.item); });
 }
 
 void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
@@ -115,9 +127,9 @@ void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
   out->insert(out->end(), far_.begin(), far_.end());
   const CellRange q = CellsOf(r);
   if (q.Count() > static_cast<std::int64_t>(entries_.size())) {
-    for (const auto& [h, e] : entries_) {
+    entries_.ForEach([&r, out](const Entry& e) {
       if (e.place != Place::kFar && Meets(e.item.rect, r)) out->push_back(e.item);
-    }
+    });
     return;
   }
   for (const Item& i : large_) {
@@ -138,7 +150,7 @@ void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
   }
 }
 
-std::vector<HWND> WindowIndex::Sorted(std::vector<Item> items, bool descending) {
+std::vector<HWND> WindowIndex::Sorted(std::vector<Item>& items, bool descending) {
   std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
     return descending ? a.key > b.key : a.key < b.key;
   });
@@ -149,16 +161,19 @@ std::vector<HWND> WindowIndex::Sorted(std::vector<Item> items, bool descending) 
 }
 
 std::vector<HWND> WindowIndex::Meeting(const Rect& r) const {
-  std::vector<Item> items;
+  if (entries_.size() == 0) return {};
+  std::vector<Item>& items = scratch_;
+  items.clear();
   Collect(r, &items);
-  return Sorted(std::move(items), false);
+  return Sorted(items, false);
 }
 
 std::vector<HWND> WindowIndex::Containing(Point p) const {
-  std::vector<Item> items;
+  std::vector<Item>& items = scratch_;
+  items.clear();
   if (!IsNear(p)) {
     CollectAll(&items);
-    return Sorted(std::move(items), true);
+    return Sorted(items, true);
   }
   items.insert(items.end(), far_.begin(), far_.end());
   for (const Item& i : large_) {
@@ -170,7 +185,7 @@ std::vector<HWND> WindowIndex::Containing(Point p) const {
       if (i.rect.Contains(p)) items.push_back(i);
     }
   }
-  return Sorted(std::move(items), true);
+  return Sorted(items, true);
 }
 
 }  // namespace vitrelle::platform

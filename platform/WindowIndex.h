@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/HandleCache.h"
 #include "platform/Types.h"
 
 namespace vitrelle::platform {
@@ -38,7 +39,7 @@ class WindowIndex {
   void Set(HWND hwnd, const Rect& rect, std::uint64_t key);
   // Unlists the window; nothing for a window not listed.
   void Remove(HWND hwnd);
-  bool Contains(HWND hwnd) const { return entries_.count(hwnd) != 0; }
+  bool Contains(HWND hwnd) const { return entries_.Find(hwnd) != nullptr; }
   int Size() const { return static_cast<int>(entries_.size()); }
 
   // Whether every coordinate lies within +-kNear.
@@ -73,10 +74,16 @@ class WindowIndex {
   // Appends to out, each once, the items meeting r.
   void Collect(const Rect& r, std::vector<Item>* out) const;
   void CollectAll(std::vector<Item>* out) const;
-  static std::vector<HWND> Sorted(std::vector<Item> items, bool descending);
+  // Sorts the items and gives their windows.
+  static std::vector<HWND> Sorted(std::vector<Item>& items, bool descending);
 
-  std::unordered_map<HWND, Entry> entries_;
+  HandleTable<Entry> entries_;
   std::unordered_map<std::uint64_t, std::vector<Item>> cells_;
+  // A window hidden and shown again, or moved back and forth, finds its
+  // cells still there: a few cells left empty are kept.
+  int empty_cells_ = 0;
+  // What a question collects before sorting, kept for the next question.
+  mutable std::vector<Item> scratch_;
   std::vector<Item> large_;  // rectangles over more than kMaxCellsPerWindow cells
   std::vector<Item> far_;    // rectangles with a coordinate beyond +-kNear
 };

@@ -76,19 +76,22 @@ void WindowSystem::DestroyTree(HWND hwnd) {
   auto it = windows_.find(hwnd);
   if (it == windows_.end()) return;
   std::unique_ptr<Window> w = std::move(it->second);
+  window_cache_.Forget(hwnd);
   windows_.erase(it);
   for (HWND child : w->children) DestroyTree(child);
   if (w->region) desktop_.gdi().ReleaseWindowRegion(w->region);
 }
 
 Window* WindowSystem::Find(HWND hwnd) {
-  auto it = windows_.find(hwnd);
-  return it == windows_.end() ? nullptr : it->second.get();
+  return const_cast<Window*>(static_cast<const WindowSystem&>(*this).Find(hwnd));
 }
 
 const Window* WindowSystem::Find(HWND hwnd) const {
+  if (Window* held = window_cache_.Get(hwnd)) return held;
   auto it = windows_.find(hwnd);
-  return it == windows_.end() ? nullptr : it->second.get();
+  if (it == windows_.end()) return nullptr;
+  window_cache_.Put(hwnd, it->second.get());
+  return it->second.get();
 }
 
 std::vector<HWND>& WindowSystem::SiblingsOf(const Window& w) {
@@ -259,6 +262,29 @@ bool WindowSystem::ShapeContains(const Window& w, Point p) const {
 }
 
 Region WindowSystem::VisibleRegion(HWND hwnd) const {
+  // Where no window on the way up has a region, what shows is one rectangle:
+  // it is worked out top-down in one walk, each screen rectangle once.
+  constexpr int kMaxPlainDepth = 16;
+  const Window* chain[kMaxPlainDepth];
+  int depth = 0;
+  bool plain = true;
+  for (const Window* a = Find(hwnd); a; a = a->parent ? Find(a->parent) : nullptr) {
+    if (!a->visible) return Region();
+    if (a->region || depth == kMaxPlainDepth) plain = false;
+    if (plain) chain[depth++] = a;
+  }
+  if (depth == 0 && plain) return Region();  // no such window
+  if (plain) {
+    Rect clip = desktop_.screen().Bounds();
+    Rect parent_client;
+    for (int i = depth - 1;; --i) {
+      const Window& a = *chain[i];
+      const Rect wr = a.parent ? a.rect.Offset(parent_client.left, parent_client.top) : a.rect;
+      if (i == 0) return Region(wr.Intersect(clip));
+      parent_client = a.ClientRectInWindow().Offset(wr.left, wr.top);
+      clip = clip.Intersect(parent_client);
+    }
+  }
   if (!IsShown(hwnd)) return Region();
   const Window* w = Find(hwnd);
   const Rect wr = WindowScreenRect(*w);

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/HandleCache.h"
 #include "platform/Region.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
@@ -122,6 +123,8 @@ class WindowSystem {
   Desktop& desktop_;
   std::uint32_t next_serial_ = 1;
   std::unordered_map<HWND, std::unique_ptr<Window>> windows_;
+  // Geometry walks up the tree, looking the same few windows up again.
+  HandleCache<Window> window_cache_;
   std::vector<HWND> top_level_;
   WindowIndex shown_top_level_;
   std::uint64_t next_stack_key_ = 1;

@@ -8,6 +8,7 @@
 // (form.Controls[1].Controls[0]) for the messages of later checks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,22 @@ struct FormDocument {
   static constexpr const char* kFormat = "vitrelle-form";
   static constexpr int kVersion = 1;
   FormEntry form;
+};
+
+// A document handed on piece by piece, in the order of its text, by a
+// capture that does not keep it whole: Begin with the form (its controls
+// left out), the number of its own control entries and of all; then each
+// control's entry (its controls left out) with the number it contains,
+// Enter before those entries and Leave after them; End. The entries are the
+// capture's own, filled again for the next control: a sink may take what
+// they hold.
+class FormEntrySink {
+ public:
+  virtual ~FormEntrySink() = default;
+  virtual void Begin(FormEntry& form, std::size_t own, std::size_t all) = 0;
+  virtual void Enter(ControlEntry& entry, std::size_t contained) = 0;
+  virtual void Leave(std::size_t contained) = 0;
+  virtual void End() = 0;
 };
 
 }  // namespace vitrelle::host

@@ -18,8 +18,10 @@ Form& FormFile::LoadDocument(Application& app, const ControlRegistry& registry,
   return FormLoader(app, registry, file_name).Load(doc);
 }
 
+// The text is written as the form is captured, without the document kept.
 void FormFile::Save(Form& form, const ControlRegistry& registry, const std::string& path) {
-  FormFileWriter::WriteFile(Capture(form, registry, path), path);
+  const FormSaver saver(registry, path);
+  FormFileWriter::WriteFile([&](FormEntrySink& sink) { saver.Capture(form, sink); }, path);
 }
 
 FormDocument FormFile::Capture(Form& form, const ControlRegistry& registry,

@@ -19,8 +19,11 @@
 //
 // Saving captures the form: every control's bag (WriteProperties for user
 // controls; for intrinsic controls the stored properties that differ from a
-// new control's), and writes it atomically. Saving a loaded form and loading
-// what was saved gives a form that saves to the same bytes.
+// new control's), and writes it atomically. The text is written as the
+// form is captured, entry by entry, without the document kept whole; the
+// bytes and the errors are those of Capture followed by FormFileWriter.
+// Saving a loaded form and loading what was saved gives a form that saves
+// to the same bytes.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 // key that is not UTF-8, once every value is written, naming none.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/files/FormDocument.h"
@@ -24,6 +25,14 @@ class FormFileWriter {
   static std::string Format(const FormDocument& doc, const std::string& file_name);
   // Writes atomically: a temporary file beside the target, synced, renamed over it.
   static void WriteFile(const FormDocument& doc, const std::string& path);
+
+  // The same for a document that a capture hands to the sink given it,
+  // entry by entry, and that is never kept whole: the same bytes and the
+  // same errors (the capture's own errors pass through, and come before
+  // those of writing, as when the document is captured first).
+  using Capture = std::function<void(FormEntrySink&)>;
+  static std::string Format(const Capture& capture, const std::string& file_name);
+  static void WriteFile(const Capture& capture, const std::string& path);
 };
 
 }  // namespace vitrelle::host

@@ -47,9 +47,44 @@ std::string HostErrorText(const HostError& e) {
 
 }  // namespace
 
+namespace {
+
+// Keeps what a capture hands on as a document.
+class DocumentSink : public FormEntrySink {
+ public:
+  explicit DocumentSink(FormDocument& doc) : doc_(doc) {}
+  void Begin(FormEntry& form, std::size_t own, std::size_t) override {
+    doc_.form = std::move(form);
+    doc_.form.controls.reserve(own);
+    open_.push_back(&doc_.form.controls);
+  }
+  void Enter(ControlEntry& entry, std::size_t contained) override {
+    ControlEntry& kept = open_.back()->emplace_back(std::move(entry));
+    if (contained == 0) return;
+    kept.controls.reserve(contained);
+    open_.push_back(&kept.controls);
+  }
+  void Leave(std::size_t contained) override {
+    if (contained != 0) open_.pop_back();
+  }
+  void End() override {}
+
+ private:
+  FormDocument& doc_;
+  std::vector<std::vector<ControlEntry>*> open_;  // the entries being filled, innermost last
+};
+
+}  // namespace
+
 FormDocument FormSaver::Capture(Form& form) const {
   FormDocument doc;
-  FormEntry& f = doc.form;
+  DocumentSink sink(doc);
+  Capture(form, sink);
+  return doc;
+}
+
+void FormSaver::Capture(Form& form, FormEntrySink& sink) const {
+  FormEntry f;
   f.name = form.Name();
   f.caption = form.Caption();
   f.client_width = form.ClientWidth();
@@ -61,43 +96,65 @@ FormDocument FormSaver::Capture(Form& form) const {
   if (platform::Ref<StdFont> font = form.Font()) f.font = Variant::Object(font);
 
   // Form-level controls in load order, each under the control containing it.
+  const std::vector<ObjectRef>& listed = form.Controls();
   std::vector<Control*> top;
+  top.reserve(listed.size());
   std::map<Control*, std::vector<Control*>> children;
-  for (const ObjectRef& listed : form.Controls()) {
-    Control* c = Form::ControlOf(listed.get());
+  std::size_t count = 0;
+  for (const ObjectRef& o : listed) {
+    Control* c = Form::ControlOf(o.get());
     if (!c) continue;
+    ++count;
     Container* in = c->ContainerOf();
-    auto* parent = dynamic_cast<Control*>(in);
-    if (in == static_cast<Container*>(&form) || !parent || !form.IsFormControl(*parent)) {
+    // Most controls sit on the form itself: the cast is for the others.
+    auto* parent = in == static_cast<Container*>(&form) ? nullptr : dynamic_cast<Control*>(in);
+    if (!parent || !form.IsFormControl(*parent)) {
       top.push_back(c);
     } else {
       children[parent].push_back(c);
     }
   }
-  std::function<void(const std::vector<Control*>&, const std::string&, std::vector<ControlEntry>&)>
-      add = [&](const std::vector<Control*>& list, const std::string& path,
-                std::vector<ControlEntry>& out) {
-        for (Control* c : list) {
-          std::string entry_path = fmt::format("{}[{}]", path, out.size());
-          out.push_back(Entry(form, *c, entry_path));
-          auto kids = children.find(c);
-          if (kids != children.end())
-            add(kids->second, entry_path + ".Controls", out.back().controls);
+  sink.Begin(f, top.size(), count);
+  // One entry, filled for each control in turn: its path is done with
+  // before the entries it contains are filled.
+  ControlEntry e;
+  std::function<void(const std::vector<Control*>&, const std::string&)> add =
+      [&](const std::vector<Control*>& list, const std::string& path) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          Control* c = list[i];
+          e.path.assign(path).append(1, '[').append(std::to_string(i)).append(1, ']');
+          Fill(e, *c);
+          const auto kids = children.find(c);
+          const std::size_t contained = kids == children.end() ? 0 : kids->second.size();
+          const std::string inner = contained ? e.path + ".Controls" : std::string();
+          sink.Enter(e, contained);
+          if (contained) add(kids->second, inner);
+          sink.Leave(contained);
         }
       };
-  add(top, "form.Controls", f.controls);
-  return doc;
+  add(top, "form.Controls");
+  sink.End();
 }
 
-ControlEntry FormSaver::Entry(Form& form, Control& control, const std::string& path) const {
-  ControlEntry e;
-  e.path = path;
-  e.class_name = registry_.ClassNameOf(control);
-  if (e.class_name.empty()) {
-    throw FormFileError(file_name_, path,
+FormSaver::TypeSeen& FormSaver::TypeOf(Control& control) const {
+  const std::type_info& type = typeid(control);
+  const MemberTable* members = &control.Members();
+  // By the type's own record: the same type met through another record
+  // only costs one more entry.
+  for (TypeSeen& t : types_)
+    if (t.type == &type && t.members == members) return t;
+  return types_.emplace_back(TypeSeen{&type, members, registry_.ClassNameOf(control),
+                                      dynamic_cast<UserControl*>(&control) != nullptr, nullptr});
+}
+
+void FormSaver::Fill(ControlEntry& e, Control& control) const {
+  TypeSeen& type = TypeOf(control);
+  if (type.class_name.empty()) {
+    throw FormFileError(file_name_, e.path,
                         fmt::format("cannot save \"{}\": its class {} is not registered",
                                     control.Name(), control.ClassName()));
   }
+  e.class_name = type.class_name;
   e.name = control.Name();
   e.index = control.Index();
   e.left = control.Left();
@@ -107,18 +164,19 @@ ControlEntry FormSaver::Entry(Form& form, Control& control, const std::string& p
   e.tab_index = control.TabIndex();
   e.tab_stop = control.TabStop();
   e.visible = control.Visible();
+  // The bag is emptied, not made again: what it had room for stays.
+  PropertyBag& bag = e.properties ? *e.properties : e.properties.emplace();
+  bag.Clear();
   try {
-    if (auto* user_control = dynamic_cast<UserControl*>(&control)) {
-      PropertyBag bag;
-      user_control->WriteProperties(bag);
-      e.properties = std::move(bag);
+    if (type.user_control) {
+      dynamic_cast<UserControl&>(control).WriteProperties(bag);
     } else {
-      e.properties = IntrinsicBag(control, e.class_name, path);
+      if (!type.defaults) type.defaults = &DefaultsOf(control, type.class_name);
+      IntrinsicBag(control, *type.defaults, bag);
     }
   } catch (const HostError& err) {
-    throw FormFileError(file_name_, path + ".Properties", HostErrorText(err));
+    throw FormFileError(file_name_, e.path + ".Properties", HostErrorText(err));
   }
-  return e;
 }
 
 FormSaver::ClassDefaults& FormSaver::DefaultsOf(Control& control,
@@ -136,10 +194,8 @@ FormSaver::ClassDefaults& FormSaver::DefaultsOf(Control& control,
 
 // A new control's values stay what they were when it was made (nothing
 // sites or changes it), so each class's are read once.
-PropertyBag FormSaver::IntrinsicBag(Control& control, const std::string& class_name,
-                                    const std::string& path) const {
-  ClassDefaults& defaults = DefaultsOf(control, class_name);
-  PropertyBag bag;
+void FormSaver::IntrinsicBag(Control& control, ClassDefaults& defaults, PropertyBag& bag) const {
+  differing_.clear();
   for (std::size_t i = 0; i < defaults.saved.size(); ++i) {
     const Member* m = defaults.saved[i];
     // The row itself rather than its name: an intrinsic control binds a
@@ -155,11 +211,11 @@ PropertyBag FormSaver::IntrinsicBag(Control& control, const std::string& class_n
         known.emplace(std::nullopt);
       }
     }
-    const bool differs = !*known || !EqualsDefault(value, **known);
-    // The member names are distinct: each goes in without a search of the bag.
-    if (differs) bag.Append(m->name, std::move(value));
+    if (!*known || !EqualsDefault(value, **known)) differing_.emplace_back(m, std::move(value));
   }
-  return bag;
+  bag.Reserve(differing_.size());
+  // The member names are distinct: each goes in without a search of the bag.
+  for (auto& [m, value] : differing_) bag.Append(m->name, std::move(value));
 }
 
 }  // namespace vitrelle::host

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,11 +36,12 @@ class FormSaver {
 
   // Throws FormFileError.
   FormDocument Capture(Form& form) const;
+  // The same document, handed to the sink entry by entry as it is captured.
+  void Capture(Form& form, FormEntrySink& sink) const;
 
  private:
-  ControlEntry Entry(Form& form, Control& control, const std::string& path) const;
-  PropertyBag IntrinsicBag(Control& control, const std::string& class_name,
-                           const std::string& path) const;
+  // Fills every member of e but path and controls.
+  void Fill(ControlEntry& e, Control& control) const;
 
   // What an intrinsic class saves, found once for each class of one capture:
   // the members it saves, and, read when first needed, what a new control
@@ -50,10 +52,28 @@ class FormSaver {
     std::vector<std::optional<std::optional<Variant>>> values;  // by place in saved
   };
   ClassDefaults& DefaultsOf(Control& control, const std::string& class_name) const;
+  // Appends to an empty bag.
+  void IntrinsicBag(Control& control, ClassDefaults& defaults, PropertyBag& bag) const;
+
+  // What one C++ type of control is saved as, found once for each type of
+  // one capture (a form has a few types and many controls): its registered
+  // name, and for an intrinsic control its table's defaults.
+  struct TypeSeen {
+    const std::type_info* type;
+    const MemberTable* members;
+    std::string class_name;
+    bool user_control;
+    ClassDefaults* defaults;  // found when its first control is saved
+  };
+  TypeSeen& TypeOf(Control& control) const;
 
   const ControlRegistry& registry_;
   std::string file_name_;
   mutable std::map<std::pair<std::string, const MemberTable*>, ClassDefaults> defaults_;
+  mutable std::vector<TypeSeen> types_;
+  // The values an intrinsic control saves, gathered before its bag is made
+  // at its size (kept between controls for its room).
+  mutable std::vector<std::pair<const Member*, Variant>> differing_;
 };
 
 }  // namespace vitrelle::host

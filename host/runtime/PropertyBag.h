@@ -34,6 +34,10 @@ class PropertyBag {
   void Append(std::string key, Variant value) {
     entries_.emplace_back(std::move(key), std::move(value));
   }
+  // Room for n entries in all, for a writer that knows how many it appends.
+  void Reserve(std::size_t n) { entries_.reserve(n); }
+  // No entries, the room for them kept.
+  void Clear() { entries_.clear(); }
   void Remove(std::string_view key);
   const std::vector<std::pair<std::string, Variant>>& entries() const { return entries_; }
 

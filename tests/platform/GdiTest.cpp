@@ -87,6 +87,59 @@ INSTANTIATE_TEST_SUITE_P(
                       BlitCase{"Empty", {300, 200}, {0, 0}, {0, 30}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A new compatible bitmap is black wherever nothing has been written yet, and
+// its first copy writes exactly the pixels a copy writes, whether it covers
+// the whole bitmap (which needs no zeroing first) or not. Each case takes the
+// memory of a bitmap just filled and deleted, so that what was not zeroed
+// would show.
+TEST_F(GdiTest, ANewBitmapIsBlackWhereItsFirstCopyDoesNotWrite) {
+  const struct {
+    const char* name;
+    Point src;  // on the screen; the bitmap itself for kFromItself
+    Point dst;  // in the 40 x 30 bitmap, logical
+    Size size;
+    Point viewport;  // of the bitmap's DC
+  } cases[] = {
+      {"Whole", {300, 200}, {0, 0}, {40, 30}, {0, 0}},
+      {"Part", {300, 200}, {5, 7}, {10, 12}, {0, 0}},
+      {"PastTheBottomRight", {300, 200}, {25, 20}, {40, 30}, {0, 0}},
+      {"OverEveryEdge", {300, 200}, {-10, -5}, {60, 40}, {0, 0}},
+      {"SourceOffTheScreen", {-15, -10}, {0, 0}, {40, 30}, {0, 0}},
+      {"MovedByTheViewport", {300, 200}, {0, 0}, {40, 30}, {3, 2}},
+      {"WholeThroughTheViewport", {300, 200}, {-3, -2}, {40, 30}, {3, 2}},
+      {"Nothing", {300, 200}, {0, 0}, {0, 30}, {0, 0}},
+      {"FromItself", {0, 0}, {0, 0}, {40, 30}, {0, 0}},
+  };
+  HDC screen = GetDC(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreeMemoryDc(MemoryDc(40, 30));  // leaves its filled memory behind
+    HDC mem = CreateCompatibleDC(0);
+    const HBITMAP bmp = CreateCompatibleBitmap(mem, 40, 30);
+    const HGDIOBJ old = SelectObject(mem, bmp);
+    SetViewportOrgEx(mem, c.viewport.x, c.viewport.y, nullptr);
+    const bool from_itself = std::string(c.name) == "FromItself";
+    ASSERT_TRUE(BitBlt(mem, c.dst.x, c.dst.y, c.size.width, c.size.height,
+                       from_itself ? mem : screen, c.src.x, c.src.y, SRCCOPY));
+    SetViewportOrgEx(mem, 0, 0, nullptr);
+    const Rect dst_rect =
+        Rect::FromXYWH(c.dst.x + c.viewport.x, c.dst.y + c.viewport.y, c.size.width, c.size.height);
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const Point from{c.src.x + x - dst_rect.left, c.src.y + y - dst_rect.top};
+        const bool copied =
+            !from_itself && dst_rect.Contains({x, y}) && Rect{0, 0, 640, 480}.Contains(from);
+        ASSERT_EQ(GetPixel(mem, x, y), copied ? ScreenPattern(from.x, from.y) : RGB(0, 0, 0))
+            << "at " << x << "," << y;
+      }
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+  }
+  ReleaseDC(0, screen);
+}
+
 TEST_F(GdiTest, BlitToTheScreenClipsAtItsEdges) {
   HDC mem = MemoryDc(40, 30);
   HDC screen = GetDC(0);

@@ -195,6 +195,44 @@ TEST(ImageWritesTest, BoxesInsideAreWrittenExactly) {
   }
 }
 
+// CompositeBox copies plain SRC composites itself; the bytes must be pixman's
+// own, for every pair of 32-bit formats and for sources read partly outside
+// their bounds (which pixman does not write from) as well as inside.
+TEST(ImageWritesTest, SourceCompositesWriteWhatPixmanWrites) {
+  const pixman_format_code_t formats[] = {PIXMAN_a8r8g8b8, PIXMAN_x8r8g8b8};
+  const struct {
+    const char* name;
+    Point src_at;
+    pixman_box32_t box;
+  } places[] = {
+      {"Inside", {1, 2}, {2, 1, 7, 6}},
+      {"OneRowAndColumn", {3, 3}, {0, 7, 8, 8}},
+      {"SourceOffTopLeft", {-2, -1}, {0, 0, 5, 5}},
+      {"SourcePastBottomRight", {4, 4}, {2, 2, 8, 8}},
+  };
+  std::vector<std::uint32_t> source_pixels(8 * 8);
+  for (std::size_t i = 0; i < source_pixels.size(); ++i) {
+    source_pixels[i] = 0x40000000u * static_cast<std::uint32_t>(i % 4) + 0x00123456u * i;
+  }
+  for (pixman_format_code_t from : formats) {
+    for (pixman_format_code_t to : formats) {
+      for (const auto& p : places) {
+        SCOPED_TRACE(::testing::Message()
+                     << p.name << " from " << std::hex << from << " to " << to);
+        OwnedImage src(pixman_image_create_bits(from, 8, 8, source_pixels.data(), 32));
+        std::vector<std::uint32_t> ours(8 * 8, kOld), theirs(8 * 8, kOld);
+        OwnedImage ours_image(pixman_image_create_bits(to, 8, 8, ours.data(), 32));
+        OwnedImage theirs_image(pixman_image_create_bits(to, 8, 8, theirs.data(), 32));
+        CompositeBox(PIXMAN_OP_SRC, src.image, nullptr, ours_image.image, p.src_at, {0, 0}, p.box);
+        pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, theirs_image.image, p.src_at.x,
+                                 p.src_at.y, 0, 0, p.box.x1, p.box.y1, p.box.x2 - p.box.x1,
+                                 p.box.y2 - p.box.y1);
+        EXPECT_EQ(ours, theirs);
+      }
+    }
+  }
+}
+
 TEST(ImageWritesTest, MapPixelsMapsEachListedPointInTurn) {
   WindowedImage image;
   // (2, 5) is listed twice: mapped twice, it has had one added twice.

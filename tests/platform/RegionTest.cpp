@@ -1,8 +1,12 @@
-// Regions: elliptic shapes, combination, and window regions' ownership.
+// Regions: elliptic shapes, combination, window regions' ownership, and the
+// Region value type's own shortcuts for rectangles against pixman's results.
+#include <pixman.h>
+
 #include <string>
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "platform/Region.h"
 
 namespace vitrelle::testing {
 namespace {
@@ -116,6 +120,85 @@ TEST_F(RegionTest, AWindowOwnsItsRegionAndDeletesTheOneItReplaces) {
   EXPECT_EQ(desktop().Counts().regions, 1);  // the copy
   DeleteObject(copy);
   EXPECT_EQ(desktop().Counts().regions, 0);
+}
+
+// Region works out one rectangle against another itself, without pixman. Every
+// arrangement of two rectangles on a small grid (apart, touching, crossing,
+// nested, sharing edges), and each against empty and two-rectangle regions,
+// must give what pixman's own operations give: the same pixels, rectangles
+// and extents.
+TEST(RegionValueTest, OperationsOnRectanglesGiveWhatPixmanGives) {
+  std::vector<Rect> rects;
+  const int edges[] = {0, 2, 4, 6};
+  for (int x1 : edges)
+    for (int x2 : edges)
+      for (int y1 : edges)
+        for (int y2 : edges)
+          if (x1 < x2 && y1 < y2) rects.push_back({x1, y1, x2, y2});
+  // The operands: every rectangle, nothing, and a few regions of two bands.
+  std::vector<Region> operands;
+  for (const Rect& r : rects) operands.emplace_back(r);
+  operands.emplace_back();
+  for (const Rect& r : {Rect{0, 0, 2, 2}, Rect{3, 1, 6, 5}, Rect{1, 3, 5, 6}}) {
+    Region two(Rect{2, 2, 4, 4});
+    two.Union(Region(r));
+    ASSERT_GT(two.RectCount(), 1);
+    operands.push_back(two);
+  }
+
+  const auto expect_same = [](const Region& got, const pixman_region32_t& want,
+                              const std::string& what) {
+    const bool want_empty = !pixman_region32_not_empty(&want);
+    ASSERT_EQ(got.IsEmpty(), want_empty) << what;
+    if (want_empty) return;
+    EXPECT_TRUE(pixman_region32_equal(got.get(), &want)) << what;
+    EXPECT_EQ(got.RectCount(), pixman_region32_n_rects(&want)) << what;
+    const pixman_box32_t* e = pixman_region32_extents(&want);
+    EXPECT_EQ(got.Extents(), (Rect{e->x1, e->y1, e->x2, e->y2})) << what;
+    EXPECT_EQ(got.Boxes().size(), static_cast<std::size_t>(pixman_region32_n_rects(&want))) << what;
+  };
+  const auto name = [](const Region& r) {
+    const Rect e = r.Extents();
+    return std::to_string(r.RectCount()) + " rects in (" + std::to_string(e.left) + "," +
+           std::to_string(e.top) + ")-(" + std::to_string(e.right) + "," +
+           std::to_string(e.bottom) + ")";
+  };
+  using PixmanOp =
+      pixman_bool_t (*)(pixman_region32_t*, const pixman_region32_t*, const pixman_region32_t*);
+  const struct {
+    const char* op;
+    PixmanOp pixman;
+    Region& (Region::*ours)(const Region&);
+    Region& (Region::*ours_by_rect)(const Rect&);  // null: no such form
+  } ops[] = {
+      {"Intersect", pixman_region32_intersect, &Region::Intersect, &Region::Intersect},
+      {"Union", pixman_region32_union, &Region::Union, &Region::Union},
+      {"Subtract", pixman_region32_subtract, &Region::Subtract, nullptr},
+  };
+  for (const Region& a : operands) {
+    for (const Region& b : operands) {
+      for (const auto& op : ops) {
+        const std::string what = name(a) + " " + op.op + " " + name(b);
+        pixman_region32_t want;
+        pixman_region32_init(&want);
+        op.pixman(&want, a.get(), b.get());
+        Region got(a);
+        (got.*op.ours)(b);
+        expect_same(got, want, what);
+        // The forms taking a rectangle give the same.
+        if (op.ours_by_rect && b.RectCount() <= 1) {
+          Region by_rect(a);
+          (by_rect.*op.ours_by_rect)(b.Extents());
+          expect_same(by_rect, want, what + " (as a rectangle)");
+        }
+        // A copy of the result is the same region.
+        Region copy;
+        copy = got;
+        expect_same(Region(copy), want, what + " (copied)");
+        pixman_region32_fini(&want);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // pictures, fonts, random property values) captured and written: the form
 // file writer's text is the JSON library's own dump of the same document
 // (test_support::DumpedFormText), byte for byte, for each form and for one
-// of ten thousand entries made of the last form's controls over again.
+// of ten thousand entries made of the last form's controls over again; the
+// text written as the form is captured, as a save writes it, is the same.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "StressHost.h"
 #include "StressRuns.h"
 #include "host/files/DumpedFormText.h"
+#include "host/files/FormSaver.h"
 
 namespace vitrelle::stress {
 namespace {
@@ -25,10 +27,15 @@ TEST(GeneratedFormTextTest, TheWriterGivesTheLibrarysDumpOfEachForm) {
     RandomForm made(Registry(), seed);
     SCOPED_TRACE(ReplayHint(seed));
     StressHost host(made.ScreenWidth(), made.ScreenHeight(), Mode::kDesign);
-    const host::FormDocument doc =
-        host::FormFile::Capture(made.Build(host.app()), Registry(), "generated.vform");
-    EXPECT_TRUE(SameText(host::FormFileWriter::Format(doc, "generated.vform"),
-                         host::test_support::DumpedFormText(doc)));
+    host::Form& form = made.Build(host.app());
+    const host::FormDocument doc = host::FormFile::Capture(form, Registry(), "generated.vform");
+    const std::string text = host::FormFileWriter::Format(doc, "generated.vform");
+    EXPECT_TRUE(SameText(text, host::test_support::DumpedFormText(doc)));
+    const host::FormSaver saver(Registry(), "generated.vform");
+    EXPECT_TRUE(SameText(
+        host::FormFileWriter::Format([&](host::FormEntrySink& sink) { saver.Capture(form, sink); },
+                                     "generated.vform"),
+        text));
     if (HasFailure()) return;
     // The large form is written on the host of its controls, while their
     // fonts and pictures are alive.

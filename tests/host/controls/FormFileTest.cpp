@@ -502,6 +502,32 @@ TEST_F(FormFileTest, TextThatIsNotUtf8IsNotSaved) {
   }
 }
 
+// Saving writes the text as it captures the form, but a value without a
+// JSON form does not hide an error of the capture met after it: the error
+// is the one of capturing the whole form first.
+TEST_F(FormFileTest, AnErrorOfTheCaptureComesBeforeOneOfWriting) {
+  Form& form = LoadText(GoodDocument().dump());
+  ControlNamed(form, "Check1").Set("Caption", Variant::String("\xC3("));
+  ControlRegistry intrinsic_only;
+  RegisterIntrinsicControls(intrinsic_only);
+  const std::string path = Path("out.vform");
+  std::string captured;
+  try {
+    FormFile::Capture(form, intrinsic_only, path);
+    ADD_FAILURE() << "captured a control of a class not registered";
+  } catch (const FormFileError& e) {
+    captured = e.what();
+  }
+  EXPECT_NE(captured.find("\"Gauge1\""), std::string::npos) << captured;
+  try {
+    FormFile::Save(form, intrinsic_only, path);
+    ADD_FAILURE() << "saved";
+  } catch (const FormFileError& e) {
+    EXPECT_EQ(std::string(e.what()), captured);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(FormFileTest, ARefusedSaveLeavesTheFileAsItWas) {
   namespace fs = std::filesystem;
   Form& form = LoadText(GoodDocument().dump());
