@@ -26,15 +26,17 @@ std::uint32_t Premultiply(std::uint32_t px) {
 
 int Himetric(int pixels, int dpi) { return (pixels * 2540 + dpi / 2) / dpi; }
 
-// Bitmaps up to this many pixels keep what they draw as (see Prepared); a
-// bigger one maps only the part that shows, on every render.
+// Bitmaps up to this many pixels keep a premultiplied copy (see Prepared); a
+// bigger one that is not opaque maps only the part that shows, on every
+// render. Whether a bitmap is opaque is kept whatever its size.
 constexpr std::int64_t kMaxPreparedPixels = std::int64_t{1} << 22;
 
 }  // namespace
 
 // The bitmap as Render composites it, for the count of writes it was made at:
 // nothing more when every pixel is opaque (the bitmap is copied as it is, the
-// same pixels a blend of opaque pixels gives), else a premultiplied copy.
+// same pixels a blend of opaque pixels gives), else a premultiplied copy
+// (none beyond kMaxPreparedPixels).
 struct Picture::Prepared {
   std::uint64_t writes = 0;
   bool opaque = false;
@@ -47,7 +49,6 @@ Picture::Picture(Desktop& desktop, HBITMAP bitmap, HPALETTE palette, bool owns)
 }
 
 const Picture::Prepared* Picture::Prepare(const BitmapObject& b) const {
-  if (std::int64_t{b.width} * b.height > kMaxPreparedPixels) return nullptr;
   if (prepared_ && prepared_->writes == b.writes) return prepared_.get();
   auto prepared = std::make_unique<Prepared>();
   prepared->writes = b.writes;
@@ -63,7 +64,7 @@ const Picture::Prepared* Picture::Prepare(const BitmapObject& b) const {
       }
     }
   }
-  if (!prepared->opaque) {
+  if (!prepared->opaque && std::int64_t{b.width} * b.height <= kMaxPreparedPixels) {
     prepared->premultiplied.reset(
         pixman_image_create_bits(PIXMAN_a8r8g8b8, b.width, b.height, nullptr, 0));
     if (!prepared->premultiplied) return nullptr;
@@ -170,11 +171,13 @@ bool Picture::Render(HDC hdc, int x, int y) const {
     if (const Prepared* prepared = Prepare(*b)) {
       if (prepared->opaque) {
         canvas.Composite(b->Image(), PIXMAN_OP_SRC, 0, 0, x, y, b->width, b->height);
-      } else {
+        return true;
+      }
+      if (prepared->premultiplied) {
         canvas.Composite(prepared->premultiplied.get(), PIXMAN_OP_OVER, 0, 0, x, y, b->width,
                          b->height);
+        return true;
       }
-      return true;
     }
   }
 

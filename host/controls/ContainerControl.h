@@ -20,6 +20,7 @@ class ContainerControl : public IntrinsicControl, public Container {
   bool HoldsControls() const override { return true; }
 
   // --- Container -------------------------------------------------------------
+  Control* AsControl() override { return this; }
   platform::HWND ClientWindow() const override { return hWnd(); }
   Form* FormOf() override { return Control::FormOf(); }
   Form* FormOf() const { return Control::FormOf(); }

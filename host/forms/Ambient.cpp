@@ -19,7 +19,9 @@ constexpr platform::OLE_COLOR kButtonText = 0x80000012u;
 // The user control the control is placed in, if any (for a container's
 // colours and font); null when the container is a form or an intrinsic one.
 UserControl* ContainingUserControl(UserControl& control) {
-  return dynamic_cast<UserControl*>(control.ContainerOf());
+  Container* container = control.ContainerOf();
+  Control* as_control = container ? container->AsControl() : nullptr;
+  return as_control ? as_control->AsUserControl() : nullptr;
 }
 
 // A late-bound read of the container object's property; empty when it has none.

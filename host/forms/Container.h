@@ -19,6 +19,12 @@ class Container {
  public:
   virtual ~Container() = default;
 
+  // The container as a control (a user control's surface, a Frame, a
+  // PictureBox), or null for a form: what dynamic_cast would give, asked at
+  // every step up a chain of containers. A class that is both a Control and
+  // a Container answers itself.
+  virtual Control* AsControl() { return nullptr; }
+
   // The window whose client area holds the children's windows.
   virtual platform::HWND ClientWindow() const = 0;
   // The form this container is on (itself, for a form).

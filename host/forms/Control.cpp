@@ -130,7 +130,7 @@ void Control::Site(Container* container) {
 std::vector<ControlRef> Control::KeepWithContainers() {
   std::vector<ControlRef> kept{ControlRef(this)};
   for (Container* c = container_; c;) {
-    auto* control = dynamic_cast<Control*>(c);
+    Control* control = c->AsControl();
     if (!control) break;
     kept.emplace_back(control);
     c = control->ContainerOf();
@@ -152,6 +152,7 @@ void Control::Unsite() {
   if (hwnd_ != 0) {
     platform::DestroyWindow(hwnd_);  // damages the area it covered
     hwnd_ = 0;
+    TabOrder::Changed();
   } else if (container_->ClientWindow() != 0) {
     platform::Rect r = PixelRect();
     platform::InvalidateRect(container_->ClientWindow(), &r, platform::TRUE);
@@ -174,6 +175,7 @@ void Control::CreateWindowFor(platform::Painter painter, bool opaque) {
   desc.opaque = opaque;
   hwnd_ = platform::CreateDesktopWindow(desc);
   if (hwnd_ == 0) Raise(kErrOutOfMemory, "Cannot create the window of " + name_);
+  TabOrder::Changed();  // the order steps over the stops without a window
   container_->ChildWindowMade();
 }
 

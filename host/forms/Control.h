@@ -26,6 +26,7 @@ namespace vitrelle::host {
 
 class Container;
 class Form;
+class UserControl;
 
 // Mouse buttons and shift state as the host's events report them.
 enum MouseButton : std::int16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
@@ -93,6 +94,10 @@ class Control : public Object {
   bool IsWindowed() const { return hwnd_ != 0; }
   // Pixel rectangle in the container's client area.
   platform::Rect PixelRect() const;
+
+  // The control as a user control, or null: what dynamic_cast would give,
+  // asked on every focus move and event without a search of the type.
+  virtual UserControl* AsUserControl() { return nullptr; }
 
   // Focus: whether the control can take the focus now (windowed, visible,
   // enabled, and its chain of containers visible and enabled).
@@ -191,6 +196,11 @@ class Control : public Object {
   bool tab_stop_ = true;
   platform::HWND hwnd_ = 0;
   std::string tag_;
+
+ private:
+  friend class Form;
+  // The form that lists the control (Form::IsFormControl), kept by the form.
+  const Form* listed_on_ = nullptr;
 };
 
 using ControlRef = platform::Ref<Control>;

@@ -13,7 +13,7 @@ namespace vitrelle::host {
 
 namespace {
 
-UserControl* AsUserControl(Control* c) { return dynamic_cast<UserControl*>(c); }
+UserControl* AsUserControl(Control* c) { return c ? c->AsUserControl() : nullptr; }
 
 bool Contains(const std::vector<Control*>& v, const Control* c) {
   return std::find(v.begin(), v.end(), c) != v.end();
@@ -22,7 +22,7 @@ bool Contains(const std::vector<Control*>& v, const Control* c) {
 // Whether c lies inside ancestor (through any containers).
 bool IsInside(const Control& c, const Control& ancestor) {
   for (Container* k = c.ContainerOf(); k;) {
-    auto* parent = dynamic_cast<Control*>(k);
+    Control* parent = k->AsControl();
     if (!parent) return false;
     if (parent == &ancestor) return true;
     k = parent->ContainerOf();
@@ -47,7 +47,8 @@ std::vector<Control*> Focus::Chain(Control& control) {
   Form* form = control.FormOf();
   Control* c = &control;
   while (!(form && form->IsFormControl(*c))) {
-    auto* parent = dynamic_cast<Control*>(c->ContainerOf());
+    Container* container = c->ContainerOf();
+    Control* parent = container ? container->AsControl() : nullptr;
     if (!parent) break;
     if (AsUserControl(parent)) chain.push_back(parent);
     c = parent;
@@ -99,6 +100,10 @@ int Focus::PlaceOf(const TabOrder& order, Control& control) {
 std::vector<Control*> Focus::TabStops(Form& form) const { return OrderOf(form).Stops(); }
 
 bool Focus::Takes(Control& stop) const {
+  // Nothing without a window takes the focus (a user control's surface is a
+  // window): most stops of a form of user controls are their windowless
+  // constituents, passed over here before the type is asked.
+  if (!stop.IsWindowed()) return false;
   if (UserControl* uc = AsUserControl(&stop)) {
     return uc->SurfaceTakesFocus() && uc->Control::CanFocus();
   }
@@ -136,13 +141,8 @@ void Focus::MoveTo(Control& control) {
 void Focus::Clear(Form& form) { Move(form, nullptr); }
 
 bool Focus::FocusFirst(Form& form) {
-  Control* first = nullptr;
-  for (Control* stop : OrderOf(form).Stops()) {
-    if (Takes(*stop)) {
-      first = stop;
-      break;
-    }
-  }
+  Control* first =
+      OrderOf(form).FirstWindowedFrom(-1, false, [this](Control* stop) { return Takes(*stop); });
   if (!first) return false;
   Move(form, first);
   return true;
@@ -157,11 +157,8 @@ bool Focus::Next(Form& form, bool backwards) {
   if (Control* current = Focused(form)) {
     if (int place = PlaceOf(order, *current); place >= 0) at = place;
   }
-  Control* next = nullptr;
-  for (int step = 1; step <= n && !next; ++step) {
-    int i = ((at + (backwards ? -step : step)) % n + n) % n;
-    if (Takes(*stops[i])) next = stops[i];
-  }
+  Control* next =
+      order.FirstWindowedFrom(at, backwards, [this](Control* stop) { return Takes(*stop); });
   if (!next) return false;
   Move(form, next);
   return true;
@@ -169,15 +166,10 @@ bool Focus::Next(Form& form, bool backwards) {
 
 void Focus::MoveOnFrom(Form& form, Control& from, Control* going) {
   const TabOrder& order = OrderOf(form);
-  const std::vector<Control*>& stops = order.Stops();
-  int n = static_cast<int>(stops.size());
-  int at = PlaceOf(order, from);
-  Control* next = nullptr;
-  for (int step = 1; step <= n && !next; ++step) {
-    Control* stop = stops[((at + step) % n + n) % n];
-    if (stop == &from || (going && (stop == going || IsInside(*stop, *going)))) continue;
-    if (Takes(*stop)) next = stop;
-  }
+  Control* next = order.FirstWindowedFrom(PlaceOf(order, from), false, [&](Control* stop) {
+    if (stop == &from || (going && (stop == going || IsInside(*stop, *going)))) return false;
+    return Takes(*stop);
+  });
   Move(form, next);
 }
 

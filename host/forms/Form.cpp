@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "host/forms/Application.h"
 #include "host/forms/Extender.h"
@@ -106,7 +107,7 @@ Param P(std::string name, VarType type, bool by_ref = true) {
 
 bool Inside(Control& control, Control& ancestor) {
   for (Container* c = control.ContainerOf(); c;) {
-    auto* as_control = dynamic_cast<Control*>(c);
+    Control* as_control = c->AsControl();
     if (!as_control) return false;
     if (as_control == &ancestor) return true;
     c = as_control->ContainerOf();
@@ -131,6 +132,7 @@ Form::Form(Application& app, std::string name)
 }
 
 Form::~Form() {
+  for (const ControlRef& c : controls_) c->listed_on_ = nullptr;  // one may live on
   if (hwnd_ != 0 && DesktopAlive()) platform::DestroyWindow(hwnd_);
 }
 
@@ -239,12 +241,15 @@ Object& Form::AddControl(ControlRef control, Container* in) {
   controls_.push_back(control);
   objects_.push_back(object);
   listed_.emplace(control.get(), controls_.size() - 1);
+  const Form* was_listed_on = std::exchange(control->listed_on_, this);
   names_.Add(*control);  // the tab order changes as the control is sited
   try {
     control->Site(target);
   } catch (const HostError&) {
     names_.Remove(*control);
     listed_.erase(control.get());
+    // As the map has it: off this form, still on another form listing it.
+    control->listed_on_ = was_listed_on == this ? nullptr : was_listed_on;
     TabOrder::Changed();
     controls_.pop_back();
     objects_.pop_back();
@@ -264,6 +269,7 @@ void Form::RemoveControl(Control& control) {
     for (size_t i = controls_.size(); i-- > 0;) {
       if (!going(*controls_[i])) continue;
       names_.Remove(*controls_[i]);
+      controls_[i]->listed_on_ = nullptr;
       controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(i));
       objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -296,11 +302,11 @@ Control* Form::ControlOf(Object* object) {
   return dynamic_cast<Control*>(object);
 }
 
-bool Form::IsFormControl(const Control& control) const { return listed_.count(&control) != 0; }
+bool Form::IsFormControl(const Control& control) const { return control.listed_on_ == this; }
 
 Object* Form::ObjectOf(Control& control) const {
   if (auto it = listed_.find(&control); it != listed_.end()) return objects_[it->second].get();
-  if (auto* uc = dynamic_cast<UserControl*>(&control); uc && uc->HasExtender())
+  if (UserControl* uc = control.AsUserControl(); uc && uc->HasExtender())
     return uc->Extender().get();
   return &control;
 }
@@ -392,6 +398,7 @@ void Form::UnloadControls() {
   app_.focus().FormGone(*this);  // no focus events while everything goes
   std::vector<ControlRef> children = children_;
   for (auto it = children.rbegin(); it != children.rend(); ++it) UnsiteTree(**it);
+  for (const ControlRef& c : controls_) c->listed_on_ = nullptr;
   controls_.clear();
   objects_.clear();
   listed_.clear();

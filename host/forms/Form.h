@@ -164,8 +164,9 @@ class Form : public Object, public Container {
   platform::Ref<StdFont> font_;
   std::vector<ControlRef> controls_;  // listed controls, in load order
   std::vector<ObjectRef> objects_;    // what the form's code sees, same order
-  // Where each listed control stands in controls_: the focus walk and the
-  // painting ask "is this a form control?" for every child.
+  // Where each listed control stands in controls_. Whether a control is
+  // listed, which the focus walk and the painting ask for every child, is
+  // the control's own mark (Control::listed_on_), kept with this map.
   std::unordered_map<const Control*, std::size_t> listed_;
   // The listed controls by name and index, for FindControl.
   ControlNames names_{[this](const Control& c) { return listed_.at(&c); }};

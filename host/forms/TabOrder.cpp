@@ -1,6 +1,9 @@
 #include "host/forms/TabOrder.h"
 
+#include <algorithm>
 #include <atomic>
+
+#include "host/forms/Control.h"
 
 namespace vitrelle::host {
 namespace {
@@ -20,10 +23,37 @@ void TabOrder::Make(const std::function<void(std::vector<Control*>&)>& walk) {
   generation_ = Generation();
   stops_.clear();
   positions_.clear();
+  windowed_.clear();
   walk(stops_);
   positions_.reserve(stops_.size());
-  for (int i = 0; i < static_cast<int>(stops_.size()); ++i) positions_.emplace(stops_[i], i);
+  for (int i = 0; i < static_cast<int>(stops_.size()); ++i) {
+    positions_.emplace(stops_[i], i);
+    if (stops_[i]->IsWindowed()) windowed_.push_back(i);
+  }
   made_ = true;
+}
+
+Control* TabOrder::FirstWindowedFrom(int at, bool backwards,
+                                     const std::function<bool(Control*)>& take) const {
+  const std::size_t m = windowed_.size();
+  if (m == 0) return nullptr;
+  // The first windowed place after at in the direction of the step.
+  std::size_t k;
+  if (!backwards) {
+    k = static_cast<std::size_t>(std::upper_bound(windowed_.begin(), windowed_.end(), at) -
+                                 windowed_.begin()) %
+        m;
+  } else {
+    const auto below = std::lower_bound(windowed_.begin(), windowed_.end(), at);
+    k = below == windowed_.begin() ? m - 1
+                                   : static_cast<std::size_t>(below - windowed_.begin()) - 1;
+  }
+  for (std::size_t step = 0; step < m; ++step) {
+    Control* stop = stops_[static_cast<std::size_t>(windowed_[k])];
+    if (take(stop)) return stop;
+    k = backwards ? (k + m - 1) % m : (k + 1) % m;
+  }
+  return nullptr;
 }
 
 int TabOrder::PositionOf(const Control* control) const {

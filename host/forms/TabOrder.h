@@ -6,7 +6,9 @@
 // Showing, hiding, enabling and disabling a control leave the order as it is:
 // it lists the stops whether or not they can take the focus now, and the
 // focus tests that as it steps. A focus move, a Tab or an arrow-key step
-// finds its place in the order in constant time.
+// finds its place in the order in constant time, and steps only over the
+// stops that have a window (a control gaining or losing its window moves
+// the generation on too): one without a window never takes the focus.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +35,19 @@ class TabOrder {
   const std::vector<Control*>& Stops() const { return stops_; }
   // The place of the control among the stops, or -1.
   int PositionOf(const Control* control) const;
+  // The first stop with a window that `take` accepts, asked in the order of
+  // a step from place `at` (forwards: at + 1, at + 2, ..., wrapping round
+  // to at itself last; backwards the mirror image), each at most once; null
+  // when it accepts none. `at` may be -1 (forwards) or the number of stops
+  // (backwards) to start from the first or the last.
+  Control* FirstWindowedFrom(int at, bool backwards,
+                             const std::function<bool(Control*)>& take) const;
 
  private:
   bool made_ = false;
   std::uint64_t generation_ = 0;
   std::vector<Control*> stops_;
+  std::vector<int> windowed_;  // the places of the stops with a window, ascending
   std::unordered_map<const Control*, int> positions_;
 };
 

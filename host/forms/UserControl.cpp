@@ -235,18 +235,18 @@ void UserControl::Move(int left, int top, int width, int height) {
 bool UserControl::CanFocus() const {
   if (!Control::CanFocus()) return false;
   if (can_get_focus_) return true;
-  for (Control* c : Constituents()) {
-    if (c->CanFocus()) return true;
-  }
-  return false;
+  return AConstituentCanFocus();
 }
 
-bool UserControl::SurfaceTakesFocus() const {
-  if (!can_get_focus_) return false;
-  for (Control* c : Constituents()) {
-    if (c->CanFocus()) return false;
+bool UserControl::SurfaceTakesFocus() const { return can_get_focus_ && !AConstituentCanFocus(); }
+
+// Asked on every focus step: the children are walked in place, not copied.
+bool UserControl::AConstituentCanFocus() const {
+  const Form* form = FormOf();
+  for (const ControlRef& c : children_) {
+    if ((!form || !form->IsFormControl(*c)) && c->CanFocus()) return true;
   }
-  return true;
+  return false;
 }
 
 void UserControl::HandleMouse(MouseEvent& e) {

@@ -147,6 +147,7 @@ class UserControl : public Control, public Container {
   // visible, enabled containers, and one of its constituents can take it or
   // the surface can (CanGetFocus).
   bool CanFocus() const override;
+  UserControl* AsUserControl() override { return this; }
   // Whether the surface itself would take the focus (no constituent can).
   bool SurfaceTakesFocus() const;
   void HandleMouse(MouseEvent& e) override;
@@ -156,6 +157,7 @@ class UserControl : public Control, public Container {
   int MousePointerAt(platform::Point client_px) const override { return mouse_pointer_; }
 
   // --- Container -----------------------------------------------------------
+  Control* AsControl() override { return this; }
   platform::HWND ClientWindow() const override { return hWnd(); }
   Form* FormOf() override { return Control::FormOf(); }
   Form* FormOf() const { return Control::FormOf(); }
@@ -165,6 +167,10 @@ class UserControl : public Control, public Container {
   bool ContainerEnabled() const override;
   // The children that are the control's own constituents (not form controls).
   std::vector<Control*> Constituents() const;
+
+ private:
+  // Whether one of the constituents can take the focus now.
+  bool AConstituentCanFocus() const;
 
  protected:
   UserControl();

@@ -119,8 +119,17 @@ int Object::ConnectSink(EventSink sink) {
   return id;
 }
 
+// Ids only grow and connections are only appended or erased, so the list
+// stays sorted by id and a connection is found by halving it.
+std::vector<Object::Connection>::iterator Object::FindConnection(int id) {
+  auto it = std::lower_bound(connections_.begin(), connections_.end(), id,
+                             [](const Connection& c, int wanted) { return c.id < wanted; });
+  return it != connections_.end() && it->id == id ? it : connections_.end();
+}
+
 void Object::Disconnect(int id) {
-  std::erase_if(connections_, [id](const Connection& c) { return c.id == id; });
+  auto it = FindConnection(id);
+  if (it != connections_.end()) connections_.erase(it);
 }
 
 void Object::RaiseEvent(std::string_view event, EventArgs& args) {
@@ -133,8 +142,7 @@ void Object::RaiseEvent(std::string_view event, EventArgs& args) {
   platform::Ref<Object> keep(this);
   for (int id : ids) {
     if (!RaisesEvents()) break;  // unloaded by an earlier handler
-    auto it = std::find_if(connections_.begin(), connections_.end(),
-                           [id](const Connection& c) { return c.id == id; });
+    auto it = FindConnection(id);
     if (it == connections_.end()) continue;  // disconnected meanwhile
     // Copies: the handler may connect or disconnect, moving the vector.
     if (it->sink) {

@@ -133,7 +133,11 @@ class Object : public Dispatch {
     EventHandler handler;
     EventSink sink;
   };
-  std::vector<Connection> connections_;
+  // The connection with that id, or end(): a binary search, since the list
+  // is kept in the order of its ids (connection order).
+  std::vector<Connection>::iterator FindConnection(int id);
+
+  std::vector<Connection> connections_;  // by id, ascending
   int next_connection_ = 1;
   platform::Ref<ConnectionPoint> connection_point_;  // made when first asked for
 };
