@@ -81,6 +81,25 @@ Region PenStroke::Line(Point a, Point b, const Rect& within) const {
   last = std::min<std::int64_t>(last, major - 1);
 
   std::vector<pixman_box32_t> boxes;
+  // A solid straight line along an axis covers one rectangle: its steps'
+  // squares, clipped, placed at once (the walk below gives the same pixels).
+  if (minor == 0 && (width_ > 1 || PatternOf(style_).empty())) {
+    if (last >= first) {
+      const std::int64_t near = start + step_sign * first, far = start + step_sign * last;
+      const std::int64_t across = x_major ? a.y : a.x;
+      const std::int64_t m1 = std::min(near, far) - lo, m2 = std::max(near, far) - lo + width_;
+      const std::int64_t c1 = across - lo, c2 = across - lo + width_;
+      const std::int64_t x1 = std::max<std::int64_t>(x_major ? m1 : c1, within.left);
+      const std::int64_t y1 = std::max<std::int64_t>(x_major ? c1 : m1, within.top);
+      const std::int64_t x2 = std::min<std::int64_t>(x_major ? m2 : c2, within.right);
+      const std::int64_t y2 = std::min<std::int64_t>(x_major ? c2 : m2, within.bottom);
+      if (x2 > x1 && y2 > y1) {
+        boxes.push_back({static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                         static_cast<int>(y2)});
+      }
+    }
+    return Region::FromBoxes(boxes);
+  }
   if (last >= first)
     boxes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(last - first + 1, 4096)));
   for (std::int64_t i = first; i <= last; ++i) {
