@@ -288,7 +288,7 @@ class SizedFace {
     line_bytes_ += bytes;
     return lines_.emplace(key, std::move(mask)).first->second.get();
   }
-  static constexpr std::size_t kMaxLines = 256;
+  static constexpr std::size_t kMaxLines = 4096;
   static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
   const Glyph& GlyphFor(char32_t cp) {
