@@ -5,11 +5,12 @@
 namespace vitrelle::platform {
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
+// The cell holding coordinate v: floor(v / kCellSide), by an arithmetic
+// shift (the side is a power of two), as a cell is asked for on every show,
+// hide and question.
+constexpr int kCellShift = 6;
+static_assert(WindowIndex::kCellSide == 1 << kCellShift);
+std::int64_t CellOf(std::int64_t v) { return v >> kCellShift; }
 
 bool Meets(const Rect& a, const Rect& b) { return !a.Intersect(b).IsEmpty(); }
 
@@ -27,9 +28,8 @@ bool WindowIndex::IsNear(const Rect& r) {
 bool WindowIndex::IsNear(Point p) { return Near(p.x) && Near(p.y); }
 
 WindowIndex::CellRange WindowIndex::CellsOf(const Rect& r) {
-  return {FloorDiv(r.left, kCellSide), FloorDiv(r.top, kCellSide),
-          FloorDiv(static_cast<std::int64_t>(r.right) - 1, kCellSide),
-          FloorDiv(static_cast<std::int64_t>(r.bottom) - 1, kCellSide)};
+  return {CellOf(r.left), CellOf(r.top), CellOf(static_cast<std::int64_t>(r.right) - 1),
+          CellOf(static_cast<std::int64_t>(r.bottom) - 1)};
 }
 
 std::uint64_t WindowIndex::CellKey(std::int64_t x, std::int64_t y) {
@@ -179,7 +179,7 @@ std::vector<HWND> WindowIndex::Containing(Point p) const {
   for (const Item& i : large_) {
     if (i.rect.Contains(p)) items.push_back(i);
   }
-  auto cell = cells_.find(CellKey(FloorDiv(p.x, kCellSide), FloorDiv(p.y, kCellSide)));
+  auto cell = cells_.find(CellKey(CellOf(p.x), CellOf(p.y)));
   if (cell != cells_.end()) {
     for (const Item& i : cell->second) {
       if (i.rect.Contains(p)) items.push_back(i);
