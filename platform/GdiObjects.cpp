@@ -56,10 +56,17 @@ HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_p
                               NewPixels pixels) {
   if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return 0;
   const pixman_format_code_t format = with_alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
-  pixman_image_t* image =
-      pixels == NewPixels::kZero
-          ? pixman_image_create_bits(format, width, height, nullptr, 0)
-          : pixman_image_create_bits_no_clear(format, width, height, nullptr, 0);
+  pixman_image_t* image = TakeSpareImage(format, width, height);
+  if (image) {
+    if (pixels == NewPixels::kZero) {
+      std::memset(pixman_image_get_data(image), 0,
+                  static_cast<std::size_t>(pixman_image_get_stride(image)) * height);
+    }
+  } else {
+    image = pixels == NewPixels::kZero
+                ? pixman_image_create_bits(format, width, height, nullptr, 0)
+                : pixman_image_create_bits_no_clear(format, width, height, nullptr, 0);
+  }
   if (!image) return 0;
   BitmapObject bmp;
   bmp.pixels.reset(image);
@@ -133,6 +140,7 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
       BitmapObject* bmp = FindBitmap(obj);
       if (!bmp || bmp->selected_into != 0) return false;
       if (!bmp->stock) {
+        KeepSpareImage(std::move(bmp->pixels));
         bitmap_cache_.Forget(obj);
         bitmaps_.Erase(obj);
       }
@@ -156,6 +164,26 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
     default:
       return false;
   }
+}
+
+pixman_image_t* GdiObjects::TakeSpareImage(pixman_format_code_t format, int width, int height) {
+  for (ImagePtr& spare : spare_images_) {
+    if (spare && pixman_image_get_format(spare.get()) == format &&
+        pixman_image_get_width(spare.get()) == width &&
+        pixman_image_get_height(spare.get()) == height) {
+      return spare.release();
+    }
+  }
+  return nullptr;
+}
+
+void GdiObjects::KeepSpareImage(ImagePtr image) {
+  if (!image) return;
+  const long pixels =
+      static_cast<long>(pixman_image_get_width(image.get())) * pixman_image_get_height(image.get());
+  if (pixels > kMaxSparePixels) return;
+  spare_images_[next_spare_] = std::move(image);
+  next_spare_ = (next_spare_ + 1) % kSpareImages;
 }
 
 void GdiObjects::ReleaseWindowRegion(HRGN rgn) { regions_.erase(rgn); }

@@ -13,6 +13,7 @@
 // in target coordinates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -159,6 +160,12 @@ class GdiObjects {
  private:
   HANDLE32 NextHandle(HandleKind kind);
   bool PaintGeometryHolds(const DcObject& dc) const;
+  // The pixels of a deleted bitmap kept for the next bitmap of the same size
+  // and format (a capture deletes the last one's and makes its own each
+  // cycle); null when none is kept. What a kept image holds is whatever was
+  // drawn on it last: AddBitmap treats it as new, unzeroed memory.
+  pixman_image_t* TakeSpareImage(pixman_format_code_t format, int width, int height);
+  void KeepSpareImage(ImagePtr image);
 
   Desktop& desktop_;
   Screen& screen_;
@@ -174,6 +181,11 @@ class GdiObjects {
   HandleCache<PaletteObject> palette_cache_;
   HBITMAP stock_bitmap_ = 0;
   HPALETTE default_palette_ = 0;
+  // A few small images only: the oldest goes when another is kept.
+  static constexpr int kSpareImages = 4;
+  static constexpr int kMaxSparePixels = 256 * 256;
+  std::array<ImagePtr, kSpareImages> spare_images_;
+  int next_spare_ = 0;  // the slot the next kept image takes
 };
 
 // A DC of the table that lives for one scope: the compositor's paint DCs.

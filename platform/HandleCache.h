@@ -1,11 +1,11 @@
 // Helpers of the handle tables (GdiObjects, WindowSystem, WindowIndex), whose
 // objects come and go and are looked up many times over in between.
 //
-// HandleTable: objects by handle, found by open addressing over a
-// power-of-two array of slots (the handle, scrambled, picks where the search
-// starts; no division). Each object has storage of its own that stays put
-// until the object is erased; the storage of a few erased objects is kept for
-// the next insertions.
+// HandleTable: objects by handle (or by another non-zero integer key: the
+// window index's cells), found by open addressing over a power-of-two array
+// of slots (the key, scrambled, picks where the search starts; no division). Each object has
+// storage of its own that stays put until the object is erased; the storage of a few erased objects
+// is kept for the next insertions.
 //
 // HandleCache: where the objects of the handles looked up lately live, so that
 // finding one of them again skips its table's hashing.
@@ -28,10 +28,12 @@
 
 namespace vitrelle::platform {
 
-template <typename T>
+template <typename T, typename Key = HANDLE32>
 class HandleTable {
+  static_assert(sizeof(Key) == 4 || sizeof(Key) == 8, "a 32- or 64-bit key");
+
  public:
-  T* Find(HANDLE32 h) const {
+  T* Find(Key h) const {
     if (h == 0 || slots_.empty()) return nullptr;
     for (std::size_t i = Home(h);; i = (i + 1) & Mask()) {
       if (slots_[i].handle == h) return slots_[i].object.get();
@@ -39,7 +41,7 @@ class HandleTable {
     }
   }
   // Inserts an object under a handle (not 0) that is not in the table.
-  T* Insert(HANDLE32 h, T value) {
+  T* Insert(Key h, T value) {
     if ((size_ + 1) * 2 > slots_.size()) Grow();
     std::unique_ptr<T> object;
     if (spare_.empty()) {
@@ -55,7 +57,7 @@ class HandleTable {
     return inserted;
   }
   // Erases the object, releasing what it holds at once; false when absent.
-  bool Erase(HANDLE32 h) {
+  bool Erase(Key h) {
     if (h == 0 || slots_.empty()) return false;
     std::size_t hole = Home(h);
     while (slots_[hole].handle != h) {
@@ -88,14 +90,18 @@ class HandleTable {
  private:
   static constexpr std::size_t kKeptStorage = 4;
   struct Slot {
-    HANDLE32 handle = 0;  // 0: free
+    Key handle = 0;  // 0: free
     std::unique_ptr<T> object;
   };
   std::size_t Mask() const { return slots_.size() - 1; }
-  std::size_t Home(HANDLE32 h) const {
-    return static_cast<std::uint32_t>(h * 2654435769u) >> (32 - bits_);
+  std::size_t Home(Key h) const {
+    if constexpr (sizeof(Key) == 4) {
+      return static_cast<std::uint32_t>(h * 2654435769u) >> (32 - bits_);
+    } else {
+      return static_cast<std::uint64_t>(h * 0x9E3779B97F4A7C15ull) >> (64 - bits_);
+    }
   }
-  void Place(HANDLE32 h, std::unique_ptr<T> object) {
+  void Place(Key h, std::unique_ptr<T> object) {
     std::size_t i = Home(h);
     while (slots_[i].handle != 0) i = (i + 1) & Mask();
     slots_[i] = Slot{h, std::move(object)};

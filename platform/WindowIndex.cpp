@@ -5,11 +5,12 @@
 namespace vitrelle::platform {
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
+// The cell holding coordinate v: floor(v / kCellSide), by an arithmetic
+// shift (the side is a power of two), as a cell is asked for on every show,
+// hide and question.
+constexpr int kCellShift = 6;
+static_assert(WindowIndex::kCellSide == 1 << kCellShift);
+std::int64_t CellOf(std::int64_t v) { return v >> kCellShift; }
 
 bool Meets(const Rect& a, const Rect& b) { return !a.Intersect(b).IsEmpty(); }
 
@@ -27,15 +28,16 @@ bool WindowIndex::IsNear(const Rect& r) {
 bool WindowIndex::IsNear(Point p) { return Near(p.x) && Near(p.y); }
 
 WindowIndex::CellRange WindowIndex::CellsOf(const Rect& r) {
-  return {FloorDiv(r.left, kCellSide), FloorDiv(r.top, kCellSide),
-          FloorDiv(static_cast<std::int64_t>(r.right) - 1, kCellSide),
-          FloorDiv(static_cast<std::int64_t>(r.bottom) - 1, kCellSide)};
+  return {CellOf(r.left), CellOf(r.top), CellOf(static_cast<std::int64_t>(r.right) - 1),
+          CellOf(static_cast<std::int64_t>(r.bottom) - 1)};
 }
 
 std::uint64_t WindowIndex::CellKey(std::int64_t x, std::int64_t y) {
-  // Cell coordinates of int rectangles fit in 32 bits each.
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-         static_cast<std::uint32_t>(y);
+  // Cells of near coordinates lie within +-(kNear / kCellSide): with the
+  // bias, each half is positive, so no key is 0 (the table's free slot).
+  constexpr std::int64_t kBias = std::int64_t{1} << 30;
+  static_assert(kNear / kCellSide < kBias);
+  return (static_cast<std::uint64_t>(x + kBias) << 32) | static_cast<std::uint64_t>(y + kBias);
 }
 
 void WindowIndex::Set(HWND hwnd, const Rect& rect, std::uint64_t key) {
@@ -73,9 +75,14 @@ void WindowIndex::File(const Entry& e) {
   const CellRange c = CellsOf(e.item.rect);
   for (std::int64_t y = c.y0; y <= c.y1; ++y) {
     for (std::int64_t x = c.x0; x <= c.x1; ++x) {
-      auto [cell, made] = cells_.try_emplace(CellKey(x, y));
-      if (!made && cell->second.empty()) --empty_cells_;
-      cell->second.push_back(e.item);
+      const std::uint64_t key = CellKey(x, y);
+      std::vector<Item>* cell = cells_.Find(key);
+      if (!cell) {
+        cell = cells_.Insert(key, {});
+      } else if (cell->empty()) {
+        --empty_cells_;
+      }
+      cell->push_back(e.item);
     }
   }
 }
@@ -103,14 +110,15 @@ void WindowIndex::Unfile(const Entry& e) {
   const CellRange c = CellsOf(e.item.rect);
   for (std::int64_t y = c.y0; y <= c.y1; ++y) {
     for (std::int64_t x = c.x0; x <= c.x1; ++x) {
-      auto cell = cells_.find(CellKey(x, y));
-      if (cell == cells_.end()) continue;
-      drop(cell->second);
-      if (!cell->second.empty()) continue;
+      const std::uint64_t key = CellKey(x, y);
+      std::vector<Item>* cell = cells_.Find(key);
+      if (!cell) continue;
+      drop(*cell);
+      if (!cell->empty()) continue;
       if (empty_cells_ < kMaxEmptyCells) {
         ++empty_cells_;
       } else {
-        cells_.erase(cell);
+        cells_.Erase(key);
       }
     }
   }
@@ -137,9 +145,9 @@ void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
   }
   for (std::int64_t y = q.y0; y <= q.y1; ++y) {
     for (std::int64_t x = q.x0; x <= q.x1; ++x) {
-      auto cell = cells_.find(CellKey(x, y));
-      if (cell == cells_.end()) continue;
-      for (const Item& i : cell->second) {
+      const std::vector<Item>* cell = cells_.Find(CellKey(x, y));
+      if (!cell) continue;
+      for (const Item& i : *cell) {
         // A window over several cells is taken in the first cell of the
         // question's range that it meets.
         const CellRange c = CellsOf(i.rect);
@@ -179,9 +187,8 @@ std::vector<HWND> WindowIndex::Containing(Point p) const {
   for (const Item& i : large_) {
     if (i.rect.Contains(p)) items.push_back(i);
   }
-  auto cell = cells_.find(CellKey(FloorDiv(p.x, kCellSide), FloorDiv(p.y, kCellSide)));
-  if (cell != cells_.end()) {
-    for (const Item& i : cell->second) {
+  if (const std::vector<Item>* cell = cells_.Find(CellKey(CellOf(p.x), CellOf(p.y)))) {
+    for (const Item& i : *cell) {
       if (i.rect.Contains(p)) items.push_back(i);
     }
   }

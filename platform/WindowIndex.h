@@ -21,7 +21,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/HandleCache.h"
@@ -78,7 +77,7 @@ class WindowIndex {
   static std::vector<HWND> Sorted(std::vector<Item>& items, bool descending);
 
   HandleTable<Entry> entries_;
-  std::unordered_map<std::uint64_t, std::vector<Item>> cells_;
+  HandleTable<std::vector<Item>, std::uint64_t> cells_;  // by CellKey, never 0
   // A window hidden and shown again, or moved back and forth, finds its
   // cells still there: a few cells left empty are kept.
   int empty_cells_ = 0;

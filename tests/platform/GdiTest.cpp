@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "platform/GdiObjects.h"
 
 namespace vitrelle::testing {
 namespace {
@@ -138,6 +139,54 @@ TEST_F(GdiTest, ANewBitmapIsBlackWhereItsFirstCopyDoesNotWrite) {
     DeleteObject(bmp);
   }
   ReleaseDC(0, screen);
+}
+
+// A deleted bitmap's memory goes to a later bitmap only as what that bitmap
+// is: one of its own size, black before anything is written, and holding
+// every pixel written to it (a wrong size or stride would show as a pixel
+// out of place). The zero-size bitmap is a black 1 x 1 one.
+TEST_F(GdiTest, ABitmapMadeAfterOthersWereDeletedIsItsOwnSizeAndBlack) {
+  const struct {
+    const char* name;
+    Size made;  // the size asked for
+    Size is;    // the size it has
+  } cases[] = {
+      {"SameAsTheLast", {40, 30}, {40, 30}},
+      {"Turned", {30, 40}, {30, 40}},
+      {"Narrower", {39, 30}, {39, 30}},
+      {"OnePixel", {1, 1}, {1, 1}},
+      {"NoSize", {0, 0}, {1, 1}},
+      {"Wide", {300, 2}, {300, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Size left : {Size{40, 30}, Size{1, 1}, Size{30, 40}}) {
+      FreeMemoryDc(MemoryDc(left.width, left.height));  // leaves its filled memory behind
+    }
+    HDC mem = CreateCompatibleDC(0);
+    const HBITMAP bmp = CreateCompatibleBitmap(mem, c.made.width, c.made.height);
+    const HGDIOBJ old = SelectObject(mem, bmp);
+    const BitmapObject* object = desktop().gdi().FindBitmap(bmp);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(pixman_image_get_width(object->Image()), c.is.width);
+    ASSERT_EQ(pixman_image_get_height(object->Image()), c.is.height);
+    for (int y = 0; y < c.is.height; ++y) {
+      for (int x = 0; x < c.is.width; ++x) {
+        ASSERT_EQ(GetPixel(mem, x, y), RGB(0, 0, 0)) << "at " << x << "," << y;
+      }
+    }
+    for (int y = 0; y < c.is.height; ++y) {
+      for (int x = 0; x < c.is.width; ++x) SetPixel(mem, x, y, ScreenPattern(x, y));
+    }
+    for (int y = 0; y < c.is.height; ++y) {
+      for (int x = 0; x < c.is.width; ++x) {
+        ASSERT_EQ(GetPixel(mem, x, y), ScreenPattern(x, y)) << "at " << x << "," << y;
+      }
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+  }
 }
 
 TEST_F(GdiTest, BlitToTheScreenClipsAtItsEdges) {
