@@ -125,8 +125,14 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
 
   const Rect client = ws.ClientScreenRect(*w);
   Region own(paint);
-  SkipCovered(ws.ChildrenMeeting(*w, paint.Extents()), {client.left, client.top}, Region(client),
-              &own);
+  // The children met by the paint's extents; the same list serves the walk
+  // below when the area's extents are the same and no painter has changed
+  // the geometry in between.
+  const Rect paint_extents = paint.Extents();
+  const std::uint64_t generation = ws.Generation();
+  std::vector<HWND> meeting;
+  if (w->shown_children.Size() > 0) meeting = ws.ChildrenMeeting(*w, paint_extents);
+  SkipCovered(meeting, {client.left, client.top}, Region(client), &own);
   if (w->frame == WindowFrame::kFramed) {
     Region frame(own);
     frame.Subtract(Region(client));
@@ -139,8 +145,12 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   // The painter may have changed the tree; look the window up again.
   w = ws.Find(hwnd);
   if (!w) return;
+  if (w->shown_children.Size() == 0) return;
   visible.Intersect(ws.ClientScreenRect(*w));
-  const std::vector<HWND> children = ws.ChildrenMeeting(*w, area.Extents());
+  const std::vector<HWND> children =
+      ws.Generation() == generation && paint_extents == area.Extents()
+          ? std::move(meeting)
+          : ws.ChildrenMeeting(*w, area.Extents());
   for (HWND child : children) PaintTree(child, area, visible);
 }
 
