@@ -125,8 +125,14 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
 
   const Rect client = ws.ClientScreenRect(*w);
   Region own(paint);
-  SkipCovered(ws.ChildrenMeeting(*w, paint.Extents()), {client.left, client.top}, Region(client),
-              &own);
+  // The children met by the paint's extents; the same list serves the walk
+  // below when the area's extents are the same and no painter has changed
+  // the geometry in between.
+  const Rect paint_extents = paint.Extents();
+  const std::uint64_t generation = ws.Generation();
+  std::vector<HWND> meeting;
+  if (w->shown_children.Size() > 0) meeting = ws.ChildrenMeeting(*w, paint_extents);
+  SkipCovered(meeting, {client.left, client.top}, Region(client), &own);
   if (w->frame == WindowFrame::kFramed) {
     Region frame(own);
     frame.Subtract(Region(client));
@@ -139,8 +145,12 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   // The painter may have changed the tree; look the window up again.
   w = ws.Find(hwnd);
   if (!w) return;
+  if (w->shown_children.Size() == 0) return;
   visible.Intersect(ws.ClientScreenRect(*w));
-  const std::vector<HWND> children = ws.ChildrenMeeting(*w, area.Extents());
+  const std::vector<HWND> children =
+      ws.Generation() == generation && paint_extents == area.Extents()
+          ? std::move(meeting)
+          : ws.ChildrenMeeting(*w, area.Extents());
   for (HWND child : children) PaintTree(child, area, visible);
 }
 
@@ -162,10 +172,21 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   covered.Intersect(within);
   covered.Intersect(*paint);
   if (covered.IsEmpty()) return;
-  Region rest(*paint);
-  rest.Subtract(covered);
   // Cutting a hole or a notch into a one-rectangle paint would make every
   // drawing call beneath work through a region: it costs more than it saves.
+  // One rectangle within another leaves at most one only when it spans the
+  // other's width from its top or bottom edge, or its height from its left or
+  // right edge: otherwise the subtraction need not be worked out to know.
+  if (paint->RectCount() == 1 && covered.RectCount() == 1) {
+    const Rect p = paint->Extents(), c = covered.Extents();
+    const bool spans_width = c.left == p.left && c.right == p.right;
+    const bool spans_height = c.top == p.top && c.bottom == p.bottom;
+    if (!(spans_width && (c.top == p.top || c.bottom == p.bottom)) &&
+        !(spans_height && (c.left == p.left || c.right == p.right)))
+      return;
+  }
+  Region rest(*paint);
+  rest.Subtract(covered);
   if (rest.RectCount() > paint->RectCount()) return;
   *paint = std::move(rest);
   skipped_.Union(covered);

@@ -461,17 +461,23 @@ struct Line {
   int index = 0;
 };
 
-std::vector<Line> SplitLines(const std::u32string& text) {
-  std::vector<Line> lines;
+// Calls f with each line in turn, the last one even when empty.
+template <typename F>
+void ForEachLine(const std::u32string& text, const F& f) {
   std::size_t start = 0;
+  int index = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != U'\n') continue;
     std::size_t end = i;
     if (end > start && i < text.size() && text[end - 1] == U'\r') --end;
-    lines.push_back(
-        {std::u32string_view(text).substr(start, end - start), static_cast<int>(lines.size())});
+    f(Line{std::u32string_view(text).substr(start, end - start), index++});
     start = i + 1;
   }
+}
+
+std::vector<Line> SplitLines(const std::u32string& text) {
+  std::vector<Line> lines;
+  ForEachLine(text, [&](const Line& line) { lines.push_back(line); });
   return lines;
 }
 
@@ -847,10 +853,11 @@ void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x,
   const Target target{dst, clip, bounds, impl_->solid.get()};
   std::u32string& text = impl_->decoded;
   DecodeUtf8Into(utf8, text);
-  for (const Line& line : SplitLines(text)) {
+  // Line by line, with nothing allocated for the list of lines.
+  ForEachLine(text, [&](const Line& line) {
     DrawLine(target, face, desc, x, std::int64_t{y} + std::int64_t{line.index} * face.LineHeight(),
              line.text);
-  }
+  });
 }
 
 }  // namespace vitrelle::platform
