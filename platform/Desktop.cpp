@@ -18,9 +18,8 @@
 namespace vitrelle::platform {
 namespace {
 
-// The current desktop of this thread, and the desktops alive on it (so that a
-// desktop destroyed out of order is never made current again).
-thread_local Desktop* g_current = nullptr;
+// The desktops alive on this thread (so that a desktop destroyed out of order
+// is never made current again).
 thread_local std::vector<Desktop*> g_alive;
 
 // What becomes current when `previous` was current before: itself if it is
@@ -62,8 +61,8 @@ struct Desktop::Impl {
 
 Desktop::Desktop(const DesktopOptions& options) {
   impl_ = std::make_unique<Impl>(*this, options);
-  previous_ = g_current;
-  g_current = this;
+  previous_ = current_;
+  current_ = this;
   g_alive.push_back(this);
   // The screen starts out showing the bare desktop.
   impl_->compositor.Repaint(Region(impl_->screen.Bounds()));
@@ -71,15 +70,10 @@ Desktop::Desktop(const DesktopOptions& options) {
 
 Desktop::~Desktop() {
   g_alive.erase(std::remove(g_alive.begin(), g_alive.end(), this), g_alive.end());
-  if (g_current == this) g_current = Restore(previous_);
+  if (current_ == this) current_ = Restore(previous_);
 }
 
-Desktop& Desktop::Current() {
-  if (!g_current) throw std::logic_error("no desktop is current on this thread");
-  return *g_current;
-}
-
-Desktop* Desktop::CurrentOrNull() { return g_current; }
+void Desktop::ThrowNoneCurrent() { throw std::logic_error("no desktop is current on this thread"); }
 
 Screen& Desktop::screen() { return impl_->screen; }
 WindowSystem& Desktop::windows() { return impl_->windows; }
@@ -139,9 +133,9 @@ void Desktop::CountPicture(int delta) { impl_->pictures += delta; }
 void Desktop::CountFont(int delta) { impl_->fonts += delta; }
 
 DesktopScope::DesktopScope(Desktop& desktop) : previous_(Desktop::CurrentOrNull()) {
-  g_current = &desktop;
+  Desktop::current_ = &desktop;
 }
 
-DesktopScope::~DesktopScope() { g_current = Restore(previous_); }
+DesktopScope::~DesktopScope() { Desktop::current_ = Restore(previous_); }
 
 }  // namespace vitrelle::platform

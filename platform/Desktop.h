@@ -60,8 +60,13 @@ class Desktop {
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
 
-  static Desktop& Current();  // throws std::logic_error when there is none
-  static Desktop* CurrentOrNull();
+  // throws std::logic_error when there is none
+  static Desktop& Current() {
+    if (!current_) [[unlikely]]
+      ThrowNoneCurrent();
+    return *current_;
+  }
+  static Desktop* CurrentOrNull() { return current_; }
 
   Screen& screen();
   WindowSystem& windows();
@@ -98,6 +103,13 @@ class Desktop {
   void CountFont(int delta);
 
  private:
+  friend class DesktopScope;
+  [[noreturn]] static void ThrowNoneCurrent();
+
+  // The current desktop of this thread (read inline: it is asked for on
+  // every call into the platform).
+  static inline thread_local Desktop* current_ = nullptr;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Desktop* previous_ = nullptr;

@@ -43,7 +43,7 @@ GdiObjects::~GdiObjects() = default;
 
 HANDLE32 GdiObjects::NextHandle(HandleKind kind) { return MakeHandle(kind, next_serial_++); }
 
-HDC GdiObjects::AddDc(DcObject dc) {
+HDC GdiObjects::AddDc(DcObject&& dc) {
   if (dc.palette == 0) dc.palette = default_palette_;
   if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
   const HDC h = NextHandle(HandleKind::kDc);

@@ -120,7 +120,7 @@ class GdiObjects {
   HBITMAP StockBitmap() const { return stock_bitmap_; }
   HPALETTE DefaultPalette() const { return default_palette_; }
 
-  HDC AddDc(DcObject dc);
+  HDC AddDc(DcObject&& dc);
   // What a new bitmap's pixels are until drawn on.
   enum class NewPixels {
     kZero,

@@ -41,7 +41,8 @@ class HandleTable {
     }
   }
   // Inserts an object under a handle (not 0) that is not in the table.
-  T* Insert(Key h, T value) {
+  T* Insert(Key h, const T& value) { return Insert(h, T(value)); }
+  T* Insert(Key h, T&& value) {
     if ((size_ + 1) * 2 > slots_.size()) Grow();
     std::unique_ptr<T> object;
     if (spare_.empty()) {
