@@ -174,21 +174,7 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   if (covered.IsEmpty()) return;
   // Cutting a hole or a notch into a one-rectangle paint would make every
   // drawing call beneath work through a region: it costs more than it saves.
-  // One rectangle within another leaves at most one only when it spans the
-  // other's width from its top or bottom edge, or its height from its left or
-  // right edge: otherwise the subtraction need not be worked out to know.
-  if (paint->RectCount() == 1 && covered.RectCount() == 1) {
-    const Rect p = paint->Extents(), c = covered.Extents();
-    const bool spans_width = c.left == p.left && c.right == p.right;
-    const bool spans_height = c.top == p.top && c.bottom == p.bottom;
-    if (!(spans_width && (c.top == p.top || c.bottom == p.bottom)) &&
-        !(spans_height && (c.left == p.left || c.right == p.right)))
-      return;
-  }
-  Region rest(*paint);
-  rest.Subtract(covered);
-  if (rest.RectCount() > paint->RectCount()) return;
-  *paint = std::move(rest);
+  if (!paint->SubtractWithoutSplitting(covered)) return;
   skipped_.Union(covered);
 }
 

@@ -237,6 +237,22 @@ Region& Region::Subtract(const Region& other) {
   return *this;
 }
 
+bool Region::SubtractWithoutSplitting(const Region& other) {
+  // A box less a box that neither covers it nor takes a whole side off it is
+  // two boxes or more: known without working the subtraction out.
+  if (Single(region_) && Single(other.region_) && Meets(region_.extents, other.region_.extents)) {
+    pixman_box32_t rest = region_.extents;
+    if (!Subsumes(other.region_.extents, rest) && !CutSide(other.region_.extents, &rest)) {
+      return false;
+    }
+  }
+  Region rest(*this);
+  rest.Subtract(other);
+  if (rest.RectCount() > RectCount()) return false;
+  *this = std::move(rest);
+  return true;
+}
+
 Region& Region::Xor(const Region& other) {
   Region only_other(other);
   only_other.Subtract(*this);

@@ -66,6 +66,9 @@ class Region {
   Region& Union(const Region& other);
   Region& Union(const Rect& rect);
   Region& Subtract(const Region& other);
+  // Subtracts `other` only when what is left has no more rectangles than the
+  // region has now; false, the region left as it was, when it would have more.
+  bool SubtractWithoutSplitting(const Region& other);
   Region& Xor(const Region& other);
   // Moves the region; any part the move would carry past the int range is
   // dropped.

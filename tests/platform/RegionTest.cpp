@@ -191,6 +191,18 @@ TEST(RegionValueTest, OperationsOnRectanglesGiveWhatPixmanGives) {
           (by_rect.*op.ours_by_rect)(b.Extents());
           expect_same(by_rect, want, what + " (as a rectangle)");
         }
+        // Subtracting without splitting gives the same, or leaves the region
+        // as it was when the result has more rectangles.
+        if (op.pixman == pixman_region32_subtract) {
+          Region kept(a);
+          const bool splits = pixman_region32_n_rects(&want) > a.RectCount();
+          EXPECT_EQ(kept.SubtractWithoutSplitting(b), !splits) << what;
+          if (splits) {
+            EXPECT_TRUE(kept == a) << what << " (without splitting)";
+          } else {
+            expect_same(kept, want, what + " (without splitting)");
+          }
+        }
         // A copy of the result is the same region.
         Region copy;
         copy = got;
