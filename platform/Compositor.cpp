@@ -133,7 +133,8 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   std::vector<HWND> meeting;
   if (w->shown_children.Size() > 0) meeting = ws.ChildrenMeeting(*w, paint_extents);
   SkipCovered(meeting, {client.left, client.top}, Region(client), &own);
-  if (w->frame == WindowFrame::kFramed) {
+  // A paint inside the client area (the common case) leaves the frame alone.
+  if (const Rect e = own.Extents(); w->frame == WindowFrame::kFramed && client.Intersect(e) != e) {
     Region frame(own);
     frame.Subtract(Region(client));
     if (!frame.IsEmpty()) FramePainter(desktop_).Paint(*w, frame);
@@ -158,12 +159,21 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
                              const Region& within, Region* paint) {
   WindowSystem& ws = desktop_.windows();
   const Rect extents = paint->Extents();
+  // Whether `within` holds all of the paint: then a window without a region
+  // whose rectangle holds it too covers it all, without region work.
+  const bool within_holds_paint =
+      within.RectCount() == 1 && within.Extents().Intersect(extents) == extents;
   Region covered;
   for (HWND h : windows) {
     const Window* c = ws.Find(h);
     if (!c || !c->visible || !c->opaque || !c->painter) continue;
     const Rect wr = c->rect.Offset(client_origin.x, client_origin.y);
     if (wr.Intersect(extents).IsEmpty()) continue;
+    if (within_holds_paint && !c->region && wr.Intersect(extents) == extents) {
+      skipped_.Union(*paint);
+      paint->Clear();
+      return;
+    }
     Region shape(wr);
     ws.IntersectShape(*c, wr, &shape);
     covered.Union(shape);

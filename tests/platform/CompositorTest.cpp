@@ -5,7 +5,9 @@
 
 #include "PlatformFixture.h"
 #include "platform/Compositor.h"
+#include "platform/Gdi.h"
 #include "platform/Picture.h"
+#include "platform/Screen.h"
 
 namespace vitrelle::testing {
 namespace {
@@ -262,6 +264,75 @@ TEST_F(CompositorTest, WindowRegionClipsPainting) {
 }
 
 // --- painting never recurses -------------------------------------------------
+
+// An opaque child over the damage: its parent paints nothing there, with or
+// without a region that holds the damage; where its region leaves part of the
+// damage out, the parent paints. A child that moves away while it paints
+// leaves what it covered to the next pump, which the parent paints then.
+struct CoverCase {
+  const char* name;
+  Rect damage;          // screen coordinates
+  bool rect_region;     // the child's region: its whole rectangle, else none
+  bool ellipse_region;  // an ellipse, which leaves the damage's corners out
+  bool moves_away;      // on its first paint
+  int parent_paints;    // after the two pumps
+};
+
+TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered) {
+  const CoverCase cases[] = {
+      {"inside, no region", Rect::FromXYWH(60, 60, 20, 10), false, false, false, 0},
+      {"inside, a region of its rectangle", Rect::FromXYWH(60, 60, 20, 10), true, false, false, 0},
+      {"the whole child, an ellipse", Rect::FromXYWH(50, 50, 50, 30), false, true, false, 1},
+      {"reaching past it", Rect::FromXYWH(90, 60, 30, 10), false, false, false, 1},
+      {"inside, moving away", Rect::FromXYWH(60, 60, 20, 10), false, false, true, 1},
+      {"inside, a region, moving away", Rect::FromXYWH(60, 60, 20, 10), true, false, true, 1},
+  };
+  for (const CoverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int parent_paints = 0;
+    WindowDesc parent_desc;
+    parent_desc.rect = Rect::FromXYWH(20, 20, 200, 150);
+    parent_desc.visible = true;
+    parent_desc.painter = [&](HDC hdc, const Rect& client) {
+      ++parent_paints;
+      FillSolidRect(hdc, client, kFormColor);
+    };
+    const HWND parent = CreateDesktopWindow(parent_desc);
+    HWND child = 0;
+    bool moved = false;
+    WindowDesc child_desc;
+    child_desc.parent = parent;
+    child_desc.rect = Rect::FromXYWH(30, 30, 50, 30);  // (50, 50) on the screen
+    child_desc.visible = true;
+    child_desc.opaque = true;
+    child_desc.painter = [&](HDC hdc, const Rect& client) {
+      FillSolidRect(hdc, client, kControlColor);
+      if (c.moves_away && !moved) {
+        moved = true;
+        MoveWindow(child, 130, 100, 50, 30, FALSE);
+      }
+    };
+    child = CreateDesktopWindow(child_desc);
+    if (c.rect_region) SetWindowRgn(child, CreateRectRgn(0, 0, 50, 30), FALSE);
+    if (c.ellipse_region) SetWindowRgn(child, CreateEllipticRgn(0, 0, 50, 30), FALSE);
+    desktop().Pump();
+    parent_paints = 0;
+    moved = false;
+
+    desktop().compositor().Damage(Region(c.damage));
+    desktop().Pump();
+    desktop().Pump();
+    EXPECT_EQ(parent_paints, c.parent_paints);
+    const Screen& screen = desktop().screen();
+    const std::vector<std::uint32_t> pumped(screen.Pixels(),
+                                            screen.Pixels() + screen.StrideBytes() / 4 * 480);
+    desktop().compositor().Repaint(Region(Rect{0, 0, 640, 480}));
+    EXPECT_EQ(pumped, std::vector<std::uint32_t>(screen.Pixels(),
+                                                 screen.Pixels() + screen.StrideBytes() / 4 * 480));
+    DestroyWindow(parent);
+    desktop().Pump();
+  }
+}
 
 TEST_F(CompositorTest, InvalidationsDuringPaintingWaitForTheNextPump) {
   HWND w = 0;
