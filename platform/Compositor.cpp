@@ -38,8 +38,14 @@ Compositor::Compositor(Desktop& desktop) : desktop_(desktop) {}
 
 void Compositor::Damage(const Region& screen_area) {
   if (screen_area.IsEmpty()) return;
+  const Rect bounds = desktop_.screen().Bounds();
+  const Rect extents = screen_area.Extents();
+  if (bounds.Intersect(extents) == extents) {  // on the screen already, as windows' areas are
+    damage_.Union(screen_area);
+    return;
+  }
   Region area(screen_area);
-  area.Intersect(desktop_.screen().Bounds());
+  area.Intersect(bounds);
   damage_.Union(area);
 }
 

@@ -185,9 +185,11 @@ void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
 }
 
 std::vector<HWND> WindowIndex::Sorted(std::vector<Item>& items, bool descending) {
-  std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
-    return descending ? a.key > b.key : a.key < b.key;
-  });
+  if (items.size() > 1) {
+    std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
+      return descending ? a.key > b.key : a.key < b.key;
+    });
+  }
   std::vector<HWND> out;
   out.reserve(items.size());
   for (const Item& i : items) out.push_back(i.hwnd);

@@ -121,12 +121,20 @@ bool WindowSystem::SetVisible(HWND hwnd, bool visible, bool* was_visible) {
   if (!w) return false;
   if (was_visible) *was_visible = w->visible;
   if (w->visible == visible) return true;
-  Region area = VisibleRegion(hwnd);
-  w->visible = visible;
-  Reindex(*w);
-  ++generation_;
-  area.Union(VisibleRegion(hwnd));
-  Damage(area);
+  // Hidden, the window shows nothing: what it shows while shown is the
+  // whole area either way.
+  if (!visible) {
+    Region area = VisibleRegion(hwnd);
+    w->visible = false;
+    Reindex(*w);
+    ++generation_;
+    Damage(area);
+  } else {
+    w->visible = true;
+    Reindex(*w);
+    ++generation_;
+    Damage(VisibleRegion(hwnd));
+  }
   return true;
 }
 
