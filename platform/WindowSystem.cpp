@@ -123,17 +123,22 @@ bool WindowSystem::SetVisible(HWND hwnd, bool visible, bool* was_visible) {
   if (w->visible == visible) return true;
   // Hidden, the window shows nothing: what it shows while shown is the
   // whole area either way.
+  // A window shown again with nothing changed since it was hidden shows
+  // what it showed then.
   if (!visible) {
     Region area = VisibleRegion(hwnd);
     w->visible = false;
     Reindex(*w);
     ++generation_;
     Damage(area);
+    last_hidden_ = {hwnd, generation_, std::move(area)};
   } else {
     w->visible = true;
     Reindex(*w);
+    const bool as_hidden = last_hidden_.hwnd == hwnd && last_hidden_.generation == generation_;
     ++generation_;
-    Damage(VisibleRegion(hwnd));
+    Damage(as_hidden ? last_hidden_.area : VisibleRegion(hwnd));
+    last_hidden_ = {};
   }
   return true;
 }

@@ -129,6 +129,14 @@ class WindowSystem {
   WindowIndex shown_top_level_;
   std::uint64_t next_stack_key_ = 1;
   std::uint64_t generation_ = 0;
+  // The window hidden last, the generation its hiding made and the area it
+  // showed until then (hwnd 0: none).
+  struct Hidden {
+    HWND hwnd = 0;
+    std::uint64_t generation = 0;
+    Region area;
+  };
+  Hidden last_hidden_;
 };
 
 }  // namespace vitrelle::platform

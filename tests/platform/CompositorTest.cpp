@@ -8,6 +8,7 @@
 #include "platform/Gdi.h"
 #include "platform/Picture.h"
 #include "platform/Screen.h"
+#include "platform/WindowSystem.h"
 
 namespace vitrelle::testing {
 namespace {
@@ -323,6 +324,57 @@ TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered)
     desktop().Pump();
     desktop().Pump();
     EXPECT_EQ(parent_paints, c.parent_paints);
+    const Screen& screen = desktop().screen();
+    const std::vector<std::uint32_t> pumped(screen.Pixels(),
+                                            screen.Pixels() + screen.StrideBytes() / 4 * 480);
+    desktop().compositor().Repaint(Region(Rect{0, 0, 640, 480}));
+    EXPECT_EQ(pumped, std::vector<std::uint32_t>(screen.Pixels(),
+                                                 screen.Pixels() + screen.StrideBytes() / 4 * 480));
+    DestroyWindow(parent);
+    desktop().Pump();
+  }
+}
+
+// A window hidden and shown again damages what it shows once shown, whatever
+// changed while it was hidden; the next pump shows what a whole repaint does.
+struct ReshowCase {
+  const char* name;
+  void (*meanwhile)(HWND parent, HWND child, HWND other);
+};
+
+TEST_F(CompositorTest, AWindowShownAgainDamagesWhatItShowsNow) {
+  const ReshowCase cases[] = {
+      {"nothing", [](HWND, HWND, HWND) {}},
+      {"itself moved", [](HWND, HWND child, HWND) { MoveWindow(child, 90, 40, 50, 30, FALSE); }},
+      {"its parent moved",
+       [](HWND parent, HWND, HWND) { MoveWindow(parent, 60, 70, 200, 150, FALSE); }},
+      {"its parent given a region",
+       [](HWND parent, HWND, HWND) { SetWindowRgn(parent, CreateRectRgn(0, 0, 50, 200), FALSE); }},
+      {"another hidden and shown",
+       [](HWND, HWND, HWND other) {
+         ShowWindow(other, SW_HIDE);
+         ShowWindow(other, SW_SHOW);
+       }},
+      {"brought to top", [](HWND, HWND child, HWND) { BringWindowToTop(child); }},
+  };
+  for (const ReshowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND parent = MakeWindow({.rect = Rect::FromXYWH(20, 20, 200, 150), .color = kFormColor});
+    const HWND child = MakeWindow(
+        {.parent = parent, .rect = Rect::FromXYWH(30, 30, 50, 30), .color = kControlColor});
+    const HWND other = MakeWindow(
+        {.parent = parent, .rect = Rect::FromXYWH(40, 50, 50, 30), .color = kSiblingColor});
+    desktop().Pump();
+    ShowWindow(child, SW_HIDE);
+    desktop().Pump();
+    c.meanwhile(parent, child, other);
+    desktop().Pump();
+    ShowWindow(child, SW_SHOW);
+    Region missed = desktop().windows().VisibleRegion(child);
+    ASSERT_FALSE(missed.IsEmpty());
+    missed.Subtract(desktop().compositor().PendingDamage());
+    EXPECT_TRUE(missed.IsEmpty()) << "left out of the damage: " << missed.Area() << " pixels";
+    desktop().Pump();
     const Screen& screen = desktop().screen();
     const std::vector<std::uint32_t> pumped(screen.Pixels(),
                                             screen.Pixels() + screen.StrideBytes() / 4 * 480);
