@@ -266,6 +266,18 @@ TEST_F(CompositorTest, WindowRegionClipsPainting) {
 
 // --- painting never recurses -------------------------------------------------
 
+// What the screen shows now (after pumps) is what repainting all of it shows.
+void ExpectScreenAsAWholeRepaintShows(Desktop& desktop) {
+  const Screen& screen = desktop.screen();
+  const auto pixels = [&screen] {
+    return std::vector<std::uint32_t>(screen.Pixels(),
+                                      screen.Pixels() + screen.StrideBytes() / 4 * screen.Height());
+  };
+  const std::vector<std::uint32_t> pumped = pixels();
+  desktop.compositor().Repaint(Region(screen.Bounds()));
+  EXPECT_EQ(pumped, pixels());
+}
+
 // An opaque child over the damage: its parent paints nothing there, with or
 // without a region that holds the damage; where its region leaves part of the
 // damage out, the parent paints. A child that moves away while it paints
@@ -324,12 +336,7 @@ TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered)
     desktop().Pump();
     desktop().Pump();
     EXPECT_EQ(parent_paints, c.parent_paints);
-    const Screen& screen = desktop().screen();
-    const std::vector<std::uint32_t> pumped(screen.Pixels(),
-                                            screen.Pixels() + screen.StrideBytes() / 4 * 480);
-    desktop().compositor().Repaint(Region(Rect{0, 0, 640, 480}));
-    EXPECT_EQ(pumped, std::vector<std::uint32_t>(screen.Pixels(),
-                                                 screen.Pixels() + screen.StrideBytes() / 4 * 480));
+    ExpectScreenAsAWholeRepaintShows(desktop());
     DestroyWindow(parent);
     desktop().Pump();
   }
@@ -375,12 +382,7 @@ TEST_F(CompositorTest, AWindowShownAgainDamagesWhatItShowsNow) {
     missed.Subtract(desktop().compositor().PendingDamage());
     EXPECT_TRUE(missed.IsEmpty()) << "left out of the damage: " << missed.Area() << " pixels";
     desktop().Pump();
-    const Screen& screen = desktop().screen();
-    const std::vector<std::uint32_t> pumped(screen.Pixels(),
-                                            screen.Pixels() + screen.StrideBytes() / 4 * 480);
-    desktop().compositor().Repaint(Region(Rect{0, 0, 640, 480}));
-    EXPECT_EQ(pumped, std::vector<std::uint32_t>(screen.Pixels(),
-                                                 screen.Pixels() + screen.StrideBytes() / 4 * 480));
+    ExpectScreenAsAWholeRepaintShows(desktop());
     DestroyWindow(parent);
     desktop().Pump();
   }
