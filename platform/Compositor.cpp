@@ -147,13 +147,13 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   }
   Region client_paint(own);
   client_paint.Intersect(client);
-  if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client_paint);
+  if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client, client_paint);
 
   // The painter may have changed the tree; look the window up again.
   w = ws.Find(hwnd);
   if (!w) return;
   if (w->shown_children.Size() == 0) return;
-  visible.Intersect(ws.ClientScreenRect(*w));
+  visible.Intersect(ws.Generation() == generation ? client : ws.ClientScreenRect(*w));
   const std::vector<HWND> children =
       ws.Generation() == generation && paint_extents == area.Extents()
           ? std::move(meeting)
@@ -194,7 +194,7 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   skipped_.Union(covered);
 }
 
-void Compositor::PaintClient(const Window& w, const Region& clip) {
+void Compositor::PaintClient(const Window& w, const Rect& client_on_screen, const Region& clip) {
   DcObject paint_dc;
   paint_dc.kind = DcKind::kClient;
   paint_dc.hwnd = w.handle;
@@ -202,7 +202,6 @@ void Compositor::PaintClient(const Window& w, const Region& clip) {
   // The clip was worked out from the geometry as the paint began; while no
   // painter has changed it since, drawing calls take it as it is.
   paint_dc.paint_generation = paint_generation_;
-  const Rect client_on_screen = desktop_.windows().ClientScreenRect(w);
   paint_dc.paint_origin = {client_on_screen.left, client_on_screen.top};
   TemporaryDc dc(desktop_.gdi(), std::move(paint_dc));
   const Rect client = w.ClientRectInWindow();

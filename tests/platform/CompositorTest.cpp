@@ -6,6 +6,7 @@
 #include "PlatformFixture.h"
 #include "platform/Compositor.h"
 #include "platform/Gdi.h"
+#include "platform/ImageWrites.h"
 #include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/WindowSystem.h"
@@ -280,8 +281,10 @@ void ExpectScreenAsAWholeRepaintShows(Desktop& desktop) {
 
 // An opaque child over the damage: its parent paints nothing there, with or
 // without a region that holds the damage; where its region leaves part of the
-// damage out, the parent paints. A child that moves away while it paints
-// leaves what it covered to the next pump, which the parent paints then.
+// damage out, or the damage reaches past it or over the parent's frame, the
+// parent paints. A child that moves away while it paints leaves what it
+// covered to the next pump, which the parent paints then. The damaged pixels
+// are scribbled over first: whatever is not painted again shows.
 struct CoverCase {
   const char* name;
   Rect damage;          // screen coordinates
@@ -289,6 +292,7 @@ struct CoverCase {
   bool ellipse_region;  // an ellipse, which leaves the damage's corners out
   bool moves_away;      // on its first paint
   int parent_paints;    // after the two pumps
+  bool framed = false;  // the parent; the child then reaches over its frame
 };
 
 TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered) {
@@ -299,12 +303,14 @@ TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered)
       {"reaching past it", Rect::FromXYWH(90, 60, 30, 10), false, false, false, 1},
       {"inside, moving away", Rect::FromXYWH(60, 60, 20, 10), false, false, true, 1},
       {"inside, a region, moving away", Rect::FromXYWH(60, 60, 20, 10), true, false, true, 1},
+      {"over the parent's frame", Rect::FromXYWH(19, 37, 50, 30), false, false, false, 1, true},
   };
   for (const CoverCase& c : cases) {
     SCOPED_TRACE(c.name);
     int parent_paints = 0;
     WindowDesc parent_desc;
     parent_desc.rect = Rect::FromXYWH(20, 20, 200, 150);
+    parent_desc.frame = c.framed ? WindowFrame::kFramed : WindowFrame::kNone;
     parent_desc.visible = true;
     parent_desc.painter = [&](HDC hdc, const Rect& client) {
       ++parent_paints;
@@ -315,7 +321,8 @@ TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered)
     bool moved = false;
     WindowDesc child_desc;
     child_desc.parent = parent;
-    child_desc.rect = Rect::FromXYWH(30, 30, 50, 30);  // (50, 50) on the screen
+    // (50, 50) on the screen; framed, (19, 37), the client area at (24, 42).
+    child_desc.rect = c.framed ? Rect::FromXYWH(-5, -5, 50, 30) : Rect::FromXYWH(30, 30, 50, 30);
     child_desc.visible = true;
     child_desc.opaque = true;
     child_desc.painter = [&](HDC hdc, const Rect& client) {
@@ -332,6 +339,8 @@ TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered)
     parent_paints = 0;
     moved = false;
 
+    const Rect& d = c.damage;
+    FillBox(desktop().screen().Image(), {d.left, d.top, d.right, d.bottom}, 0xFFFF00FFu);
     desktop().compositor().Damage(Region(c.damage));
     desktop().Pump();
     desktop().Pump();
