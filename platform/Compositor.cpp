@@ -83,8 +83,10 @@ std::int64_t Compositor::Paint(Region area) {
   const Region screen(desktop_.screen().Bounds());
   // Only the shown windows whose rectangle meets the area are visited (the
   // window system finds them by place). A painter may create, destroy or
-  // restack windows: walk a copy of the list.
-  const std::vector<HWND> top = desktop_.windows().TopLevelMeeting(area.Extents());
+  // restack windows: walk a copy of the list (kept from paint to paint: a
+  // paint never runs inside another).
+  std::vector<HWND>& top = top_level_;
+  desktop_.windows().TopLevelMeeting(area.Extents(), &top);
   Region background(area);
   SkipCovered(top, {0, 0}, screen, &background);
   PaintBackground(background);

@@ -78,6 +78,7 @@ class Compositor {
   bool painting_ = false;
   std::uint64_t paint_generation_ = 0;  // the window geometry's, as a paint began
   Region skipped_;                      // left unpainted beneath opaque windows in this paint
+  std::vector<HWND> top_level_;         // the top-level windows this paint visits
 };
 
 }  // namespace vitrelle::platform

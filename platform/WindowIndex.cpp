@@ -184,25 +184,37 @@ void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
   }
 }
 
-std::vector<HWND> WindowIndex::Sorted(std::vector<Item>& items, bool descending) {
+void WindowIndex::Sorted(std::vector<Item>& items, bool descending, std::vector<HWND>* out) {
   if (items.size() > 1) {
     std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
       return descending ? a.key > b.key : a.key < b.key;
     });
   }
+  out->clear();
+  out->reserve(items.size());
+  for (const Item& i : items) out->push_back(i.hwnd);
+}
+
+std::vector<HWND> WindowIndex::Sorted(std::vector<Item>& items, bool descending) {
   std::vector<HWND> out;
-  out.reserve(items.size());
-  for (const Item& i : items) out.push_back(i.hwnd);
+  Sorted(items, descending, &out);
   return out;
 }
 
 std::vector<HWND> WindowIndex::Meeting(const Rect& r) const {
-  if (Size() == 0) return {};
+  std::vector<HWND> out;
+  Meeting(r, &out);
+  return out;
+}
+
+void WindowIndex::Meeting(const Rect& r, std::vector<HWND>* out) const {
+  out->clear();
+  if (Size() == 0) return;
   std::vector<Item>& items = scratch_;
   items.clear();
   Collect(r, &items);
   DropSetAside(&items);
-  return Sorted(items, false);
+  Sorted(items, false, out);
 }
 
 std::vector<HWND> WindowIndex::Containing(Point p) const {

@@ -55,6 +55,8 @@ class WindowIndex {
 
   // The listed windows whose rectangle meets r, by ascending key.
   std::vector<HWND> Meeting(const Rect& r) const;
+  // The same into *out (emptied first), which keeps its storage.
+  void Meeting(const Rect& r, std::vector<HWND>* out) const;
   // The listed windows whose rectangle holds p, by descending key.
   std::vector<HWND> Containing(Point p) const;
 
@@ -85,8 +87,9 @@ class WindowIndex {
   // Appends to out, each once, the items meeting r.
   void Collect(const Rect& r, std::vector<Item>* out) const;
   void CollectAll(std::vector<Item>* out) const;
-  // Sorts the items and gives their windows.
+  // Sorts the items and gives their windows (into *out, emptied first).
   static std::vector<HWND> Sorted(std::vector<Item>& items, bool descending);
+  static void Sorted(std::vector<Item>& items, bool descending, std::vector<HWND>* out);
 
   HandleTable<Entry> entries_;
   // The window unlisted last, still filed (hwnd 0: none); see above.

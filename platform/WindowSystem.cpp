@@ -387,8 +387,8 @@ std::vector<HWND> WindowSystem::ChildrenMeeting(const Window& w, const Rect& scr
   return w.shown_children.Meeting(Localize(screen_rect, {client.left, client.top}));
 }
 
-std::vector<HWND> WindowSystem::TopLevelMeeting(const Rect& screen_rect) const {
-  return shown_top_level_.Meeting(screen_rect);
+void WindowSystem::TopLevelMeeting(const Rect& screen_rect, std::vector<HWND>* out) const {
+  shown_top_level_.Meeting(screen_rect, out);
 }
 
 }  // namespace vitrelle::platform

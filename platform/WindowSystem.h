@@ -101,8 +101,9 @@ class WindowSystem {
   // The shown children of the window (its own visible flag set; ancestors
   // are not asked) whose rectangle meets the screen rectangle, bottom to top.
   std::vector<HWND> ChildrenMeeting(const Window& w, const Rect& screen_rect) const;
-  // The same for the top-level windows.
-  std::vector<HWND> TopLevelMeeting(const Rect& screen_rect) const;
+  // The same for the top-level windows, into *out (emptied first, which
+  // keeps its storage).
+  void TopLevelMeeting(const Rect& screen_rect, std::vector<HWND>* out) const;
   // Changes with every change that can move or reshape what any window shows
   // (creation, destruction, showing, hiding, moving, restacking, regions):
   // whatever was worked out from the geometry at one generation holds as long

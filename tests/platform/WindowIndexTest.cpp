@@ -259,6 +259,10 @@ TEST(WindowIndexAlone, AnswersWhatIsListedAfterAWindowIsUnlistedAndListedAgain) 
     EXPECT_EQ(listed, t.listed);
     EXPECT_EQ(index.Size(), static_cast<int>(t.listed.size()));
     EXPECT_EQ(index.Meeting(Rect{-10, -10, 400, 400}), t.meeting_all);
+    // Into a list that a question before left filled: the same answer.
+    std::vector<HWND> kept{7, 8, 9, 10};
+    index.Meeting(Rect{-10, -10, 400, 400}, &kept);
+    EXPECT_EQ(kept, t.meeting_all);
     EXPECT_EQ(index.Containing({60, 60}), t.containing_60_60);
     // A far question is answered with every listed window.
     std::vector<HWND> far = index.Meeting(Rect{0, 0, 1 << 29, 10});
