@@ -228,6 +228,7 @@ bool WindowSystem::SetRegion(HWND hwnd, HRGN rgn) {
 bool WindowSystem::Invalidate(HWND hwnd, const Rect* client_rect) {
   const Window* w = Find(hwnd);
   if (!w) return false;
+  if (!w->visible) return true;  // hidden, it shows nothing to damage
   Region area = VisibleClientRegion(hwnd);
   if (client_rect) {
     const Rect c = ClientScreenRect(*w);
