@@ -140,7 +140,7 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   const std::uint64_t generation = ws.Generation();
   std::vector<HWND> meeting;
   if (w->shown_children.Size() > 0) meeting = ws.ChildrenMeeting(*w, paint_extents);
-  SkipCovered(meeting, {client.left, client.top}, Region(client), &own);
+  if (!meeting.empty()) SkipCovered(meeting, {client.left, client.top}, Region(client), &own);
   // A paint inside the client area (the common case) leaves the frame alone.
   if (const Rect e = own.Extents(); w->frame == WindowFrame::kFramed && client.Intersect(e) != e) {
     Region frame(own);
