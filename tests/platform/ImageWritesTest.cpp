@@ -148,6 +148,16 @@ std::vector<OutsideCase> OutsideCases() {
          MapPixels(image, points, [](std::uint32_t) { return kNew; });
        },
        {{0, 0, 1, 1}, {7, 7, 8, 8}}},
+      {"MapPixelRun whose last point lies past the right edge",
+       [](pixman_image_t* image) {
+         MapPixelRun(image, {1, 2}, {2, 0}, 5, [](std::uint32_t) { return kNew; });
+       },
+       {}},
+      {"MapPixelRun from above the top edge",
+       [](pixman_image_t* image) {
+         MapPixelRun(image, {3, -1}, {0, 3}, 3, [](std::uint32_t) { return kNew; });
+       },
+       {}},
   };
 }
 
@@ -244,6 +254,40 @@ TEST(ImageWritesTest, MapPixelsMapsEachListedPointInTurn) {
                                      : x == 0 && y == 7 ? kOld + 1
                                                         : kOld;
       ASSERT_EQ(image.At(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrelle::platform
+
+namespace vitrelle::platform {
+namespace {
+
+// A run maps the pixels MapPixels maps for its points listed one by one,
+// along, across and against the rows, and a point of a run that stands
+// still as many times as the run counts.
+TEST(ImageWritesTest, MapPixelRunMapsThePointsItStepsTo) {
+  const struct {
+    Point first, step;
+    std::int64_t count;
+  } runs[] = {{{0, 3}, {2, 0}, 4},  {{7, 0}, {0, 1}, 8}, {{7, 7}, {-1, -2}, 4},
+              {{2, 6}, {1, -1}, 5}, {{4, 4}, {0, 0}, 3}, {{4, 4}, {1, 1}, 0}};
+  auto add_one = [](std::uint32_t pixel) { return pixel + 1; };
+  for (const auto& r : runs) {
+    WindowedImage run, listed;
+    MapPixelRun(run.get(), r.first, r.step, r.count, add_one);
+    std::vector<Point> points;
+    for (std::int64_t i = 0; i < r.count; ++i) {
+      points.push_back(
+          {static_cast<int>(r.first.x + i * r.step.x), static_cast<int>(r.first.y + i * r.step.y)});
+    }
+    MapPixels(listed.get(), points, add_one);
+    for (int y = -kMargin; y < kBuffer - kMargin; ++y) {
+      for (int x = -kMargin; x < kBuffer - kMargin; ++x) {
+        ASSERT_EQ(run.At(x, y), listed.At(x, y))
+            << "from " << r.first.x << "," << r.first.y << " at " << x << "," << y;
+      }
     }
   }
 }
