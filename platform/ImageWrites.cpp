@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vitrelle::platform {
 namespace {
 
@@ -124,6 +128,90 @@ void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pix
                            moved(mask_at.x, dx), moved(mask_at.y, dy), b.x1, b.y1, b.x2 - b.x1,
                            b.y2 - b.y1);
 }
+
+#if defined(__SSE2__)
+namespace {
+
+// x * a / 255 in each 16-bit lane, rounded as pixman rounds it.
+inline __m128i MulLanes(__m128i x, __m128i a) {
+  const __m128i t = _mm_adds_epu16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x80));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+
+// OVER of the colour (two pixels of it in 16-bit lanes) through the coverage
+// of two pixels (each in its four lanes) onto two pixels of d. No lane of
+// the sum passes 255: a premultiplied colour's channels are at most its
+// alpha, and d's part is at most 255 less that.
+inline __m128i OverTwo(__m128i color, __m128i coverage, __m128i d) {
+  const __m128i s = MulLanes(color, coverage);
+  const __m128i alpha =
+      _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_add_epi16(MulLanes(d, _mm_xor_si128(alpha, _mm_set1_epi16(0xFF))), s);
+}
+
+// The same for four pixels of d and their four coverages (one byte each).
+inline __m128i OverFour(__m128i color, std::uint32_t coverages, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i m = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(coverages)), zero);
+  m = _mm_unpacklo_epi16(m, m);
+  const __m128i lo = OverTwo(color, _mm_unpacklo_epi32(m, m), _mm_unpacklo_epi8(d, zero));
+  const __m128i hi = OverTwo(color, _mm_unpackhi_epi32(m, m), _mm_unpackhi_epi8(d, zero));
+  return _mm_packus_epi16(lo, hi);
+}
+
+}  // namespace
+
+void BlendSolidThroughMask(std::uint32_t color, pixman_image_t* mask, Point mask_at,
+                           pixman_image_t* dst, const pixman_box32_t& box) {
+  pixman_box32_t b = Writable("BlendSolidThroughMask", dst, box);
+  // Where the mask lies on dst (in 64 bits: it may lie far off): nothing
+  // beyond it is covered, as pixman reads nothing there.
+  const std::int64_t ox = std::int64_t{box.x1} - mask_at.x;
+  const std::int64_t oy = std::int64_t{box.y1} - mask_at.y;
+  b.x1 = static_cast<int>(std::max<std::int64_t>(b.x1, ox));
+  b.y1 = static_cast<int>(std::max<std::int64_t>(b.y1, oy));
+  b.x2 = static_cast<int>(std::min<std::int64_t>(b.x2, ox + pixman_image_get_width(mask)));
+  b.y2 = static_cast<int>(std::min<std::int64_t>(b.y2, oy + pixman_image_get_height(mask)));
+  if (Empty(b)) return;
+  const int w = b.x2 - b.x1;
+  const auto* coverage = reinterpret_cast<const std::uint8_t*>(pixman_image_get_data(mask)) +
+                         static_cast<std::size_t>(b.y1 - oy) * pixman_image_get_stride(mask) +
+                         static_cast<std::size_t>(b.x1 - ox);
+  const std::size_t coverage_stride = static_cast<std::size_t>(pixman_image_get_stride(mask));
+  std::uint32_t* out = pixman_image_get_data(dst) +
+                       static_cast<std::size_t>(b.y1) * (pixman_image_get_stride(dst) / 4) + b.x1;
+  const std::size_t out_stride = static_cast<std::size_t>(pixman_image_get_stride(dst) / 4);
+  const bool opaque = (color >> 24) == 0xFF;
+  const __m128i solid = _mm_set1_epi32(static_cast<int>(color));
+  const __m128i color16 = _mm_unpacklo_epi8(solid, _mm_setzero_si128());
+  for (int y = b.y1; y < b.y2; ++y, coverage += coverage_stride, out += out_stride) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      std::uint32_t four;
+      std::memcpy(&four, coverage + x, 4);
+      if (four == 0) continue;
+      auto* at = reinterpret_cast<__m128i*>(out + x);
+      if (four == 0xFFFFFFFFu && opaque) {
+        _mm_storeu_si128(at, solid);
+        continue;
+      }
+      _mm_storeu_si128(at, OverFour(color16, four, _mm_loadu_si128(at)));
+    }
+    if (x == w) continue;
+    // The last one to three pixels, through four of which the rest cover
+    // nothing.
+    const std::size_t left = static_cast<std::size_t>(w - x);
+    std::uint32_t four = 0;
+    std::memcpy(&four, coverage + x, left);
+    if (four == 0) continue;
+    std::uint32_t pixels[4] = {};
+    std::memcpy(pixels, out + x, left * 4);
+    auto* at = reinterpret_cast<__m128i*>(pixels);
+    _mm_storeu_si128(at, OverFour(color16, four, _mm_loadu_si128(at)));
+    std::memcpy(out + x, pixels, left * 4);
+  }
+}
+#endif
 
 void CopyPixels(const std::uint32_t* pixels, std::size_t stride, pixman_image_t* dst,
                 const pixman_box32_t& box) {

@@ -38,6 +38,23 @@ void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& colo
 void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pixman_image_t* dst,
                   Point src_at, Point mask_at, const pixman_box32_t& box);
 
+// Whether BlendSolidThroughMask draws here (it needs SSE2); where it does
+// not, text goes through pixman's composite.
+#if defined(__SSE2__)
+inline constexpr bool kBlendsSolidThroughMask = true;
+#else
+inline constexpr bool kBlendsSolidThroughMask = false;
+#endif
+
+// Composites a solid premultiplied 0xAARRGGBB colour through an a8 mask
+// onto the box of a 32-bit image: the bytes pixman's OVER composite writes.
+// mask_at is the point of the mask that lands on the box's top-left corner;
+// what lies beyond the mask is left as it is. Four pixels of no coverage are
+// skipped at once, and four of full coverage by an opaque colour written at
+// once, without pixman's set-up for each composite.
+void BlendSolidThroughMask(std::uint32_t color, pixman_image_t* mask, Point mask_at,
+                           pixman_image_t* dst, const pixman_box32_t& box);
+
 // Copies into the box of dst the pixels of src starting at src_at. Both are
 // 32-bit images and distinct: copies within one image go through a snapshot.
 void CopyBox(pixman_image_t* src, Point src_at, pixman_image_t* dst, const pixman_box32_t& box);

@@ -668,6 +668,10 @@ struct Target {
   const pixman_region32* clip;
   Box bounds;  // the image, narrowed to the clip's extents
   pixman_image_t* source;
+  // Whether BlendSolidThroughMask writes on the image (one of 32-bit
+  // pixels) what the composite would, and the colour premultiplied for it.
+  bool blends = false;
+  std::uint32_t premultiplied = 0;
 };
 
 Box GlyphBox(const Glyph& g, std::int64_t pen, std::int64_t baseline) {
@@ -751,19 +755,27 @@ void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::
   for (int i = 0; i < count; ++i) {
     const pixman_box32_t& r = rects[i];
     const Point mask_at{static_cast<int>(r.x1 - mask_box.x1), static_cast<int>(r.y1 - mask_box.y1)};
-    CompositeBox(PIXMAN_OP_OVER, target.source, mask, target.image, {0, 0}, mask_at, r);
+    if (target.blends) {
+      BlendSolidThroughMask(target.premultiplied, mask, mask_at, target.image, r);
+    } else {
+      CompositeBox(PIXMAN_OP_OVER, target.source, mask, target.image, {0, 0}, mask_at, r);
+    }
   }
+}
+
+// A 0xAARRGGBB colour with its channels premultiplied by its alpha.
+std::uint32_t Premultiplied(std::uint32_t color) {
+  const std::uint32_t a = color >> 24;
+  auto channel = [&](int shift) { return ((((color >> shift) & 0xFF) * a + 127) / 255) << shift; };
+  return (a << 24) | channel(16) | channel(8) | channel(0);
 }
 
 // A solid pixman source of a 0xAARRGGBB colour (pixman wants premultiplied
 // 16-bit channels).
 PixmanImagePtr SolidSource(std::uint32_t color) {
-  const unsigned a = color >> 24;
-  auto channel = [a](unsigned c8) {
-    return static_cast<std::uint16_t>(((c8 * a + 127) / 255) * 257);
-  };
-  const pixman_color_t c{channel((color >> 16) & 0xFF), channel((color >> 8) & 0xFF),
-                         channel(color & 0xFF), static_cast<std::uint16_t>(a * 257)};
+  const std::uint32_t p = Premultiplied(color);
+  auto channel = [p](int shift) { return static_cast<std::uint16_t>(((p >> shift) & 0xFF) * 257); };
+  const pixman_color_t c{channel(16), channel(8), channel(0), channel(24)};
   PixmanImagePtr source(pixman_image_create_solid_fill(&c));
   if (!source) throw std::bad_alloc();
   return source;
@@ -850,7 +862,10 @@ void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x,
     impl_->solid = SolidSource(color);
     impl_->solid_color = color;
   }
-  const Target target{dst, clip, bounds, impl_->solid.get()};
+  const pixman_format_code_t format = pixman_image_get_format(dst);
+  const bool blends =
+      kBlendsSolidThroughMask && (format == PIXMAN_x8r8g8b8 || format == PIXMAN_a8r8g8b8);
+  const Target target{dst, clip, bounds, impl_->solid.get(), blends, Premultiplied(color)};
   std::u32string& text = impl_->decoded;
   DecodeUtf8Into(utf8, text);
   // Line by line, with nothing allocated for the list of lines.

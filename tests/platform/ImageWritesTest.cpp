@@ -294,3 +294,70 @@ TEST(ImageWritesTest, MapPixelRunMapsThePointsItStepsTo) {
 
 }  // namespace
 }  // namespace vitrelle::platform
+
+namespace vitrelle::platform {
+namespace {
+
+// BlendSolidThroughMask writes the bytes of pixman's OVER composite of the
+// colour through the mask: every coverage over varied pixels (alpha bytes
+// too), runs of none and of full coverage, rows whose width leaves one to
+// three pixels over, masks that end inside the box, on both 32-bit formats.
+TEST(ImageWritesTest, BlendingThroughAMaskWritesWhatPixmanComposites) {
+  if (!kBlendsSolidThroughMask) GTEST_SKIP() << "text goes through pixman's composite here";
+  constexpr int kW = 263, kH = 9, kMaskStride = 264;  // pixman's rows are whole words
+  std::vector<std::uint8_t> coverage(kMaskStride * kH);
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const std::uint32_t r = next() >> 16;
+      const std::uint8_t values[] = {static_cast<std::uint8_t>(x),
+                                     x < 130 ? std::uint8_t{0} : std::uint8_t{255},
+                                     static_cast<std::uint8_t>(r),
+                                     static_cast<std::uint8_t>(r % 3 == 0   ? 0
+                                                               : r % 3 == 1 ? 255
+                                                                            : r)};
+      coverage[y * kMaskStride + x] = values[y % 4];
+    }
+  }
+  std::vector<std::uint32_t> before(kW * kH);
+  for (std::uint32_t& p : before) p = next();
+  OwnedImage mask(pixman_image_create_bits(
+      PIXMAN_a8, kW, kH, reinterpret_cast<std::uint32_t*>(coverage.data()), kMaskStride));
+  // Premultiplied colours: opaque, translucent, nearly clear, clear.
+  const std::uint32_t colors[] = {0xFF000000u, 0xFF336699u, 0xFFFFFFFFu,
+                                  0x80402010u, 0x01000001u, 0};
+  const struct {
+    const char* name;
+    Point mask_at;
+    pixman_box32_t box;
+  } places[] = {
+      {"the whole mask", {0, 0}, {0, 0, kW, kH}},
+      {"moved", {5, 2}, {1, 0, 201, 6}},
+      {"one to three pixels over", {0, 0}, {0, 0, 7, kH}},
+      {"the mask ending inside the box", {200, 3}, {10, 1, kW, kH}},
+      {"the mask starting inside the box", {-4, -2}, {0, 0, 40, kH}},
+  };
+  for (pixman_format_code_t format : {PIXMAN_a8r8g8b8, PIXMAN_x8r8g8b8}) {
+    for (std::uint32_t color : colors) {
+      for (const auto& p : places) {
+        SCOPED_TRACE(::testing::Message()
+                     << p.name << " of colour " << std::hex << color << " on " << format);
+        std::vector<std::uint32_t> ours = before, theirs = before;
+        OwnedImage ours_image(pixman_image_create_bits(format, kW, kH, ours.data(), kW * 4));
+        OwnedImage theirs_image(pixman_image_create_bits(format, kW, kH, theirs.data(), kW * 4));
+        BlendSolidThroughMask(color, mask.image, p.mask_at, ours_image.image, p.box);
+        const pixman_color_t c = Color(color);
+        OwnedImage solid(pixman_image_create_solid_fill(&c));
+        pixman_image_composite32(PIXMAN_OP_OVER, solid.image, mask.image, theirs_image.image, 0, 0,
+                                 p.mask_at.x, p.mask_at.y, p.box.x1, p.box.y1, p.box.x2 - p.box.x1,
+                                 p.box.y2 - p.box.y1);
+        ASSERT_EQ(ours, theirs);
+        if (color != 0) EXPECT_NE(ours, before) << "the case shows nothing";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrelle::platform
