@@ -167,7 +167,9 @@ TEST_F(PaletteTest, DrawingOnTheScreenMapsToTheNearestPaletteColour) {
 // the palette colour nearest to the inverse.
 TEST_F(PaletteTest, KeptColourBlocksAndInversionsMapToThePalette) {
   HDC screen = GetDC(0);
-  const COLORREF colors[] = {RGB(10, 200, 30), CLR_INVALID, RGB(128, 129, 130), RGB(250, 5, 250)};
+  // The first is a static colour, shown as itself, whose inverse is none.
+  const COLORREF colors[] = {RGB(0xC0, 0xDC, 0xC0), CLR_INVALID, RGB(128, 129, 130),
+                             RGB(250, 5, 250)};
   const ColorBlock block(2, 2, colors);
   FillSolidRect(screen, {0, 0, 8, 8}, RGB(0, 0, 0));
   ASSERT_TRUE(FillColorBlock(screen, 1, 1, block));
@@ -177,6 +179,7 @@ TEST_F(PaletteTest, KeptColourBlocksAndInversionsMapToThePalette) {
     EXPECT_EQ(GetPixel(screen, x, y), GetPixel(screen, 4, 4)) << "colour " << i;
   }
   const COLORREF before[] = {GetPixel(screen, 1, 1), GetPixel(screen, 2, 1)};
+  ASSERT_FALSE(SystemColorSet().count(before[0] ^ 0x00FFFFFFu)) << "no inverse to map";
   const PointRun run{{1, 1}, {1, 0}, 2};
   ASSERT_TRUE(InvertPointRuns(screen, std::span(&run, 1)));
   for (int i = 0; i < 2; ++i) {
