@@ -8,7 +8,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace vitrelle::platform {
@@ -159,6 +159,101 @@ inline __m128i OverFour(__m128i color, std::uint32_t coverages, __m128i d) {
   return _mm_packus_epi16(lo, hi);
 }
 
+// One row of pixels from x to w, four at a time, then the last one to three
+// through four of which the rest cover nothing.
+inline void BlendRow(std::uint32_t color, const std::uint8_t* coverage, std::uint32_t* out, int x,
+                     int w) {
+  const bool opaque = (color >> 24) == 0xFF;
+  const __m128i solid = _mm_set1_epi32(static_cast<int>(color));
+  const __m128i color16 = _mm_unpacklo_epi8(solid, _mm_setzero_si128());
+  for (; x + 4 <= w; x += 4) {
+    std::uint32_t four;
+    std::memcpy(&four, coverage + x, 4);
+    if (four == 0) continue;
+    auto* at = reinterpret_cast<__m128i*>(out + x);
+    if (four == 0xFFFFFFFFu && opaque) {
+      _mm_storeu_si128(at, solid);
+      continue;
+    }
+    _mm_storeu_si128(at, OverFour(color16, four, _mm_loadu_si128(at)));
+  }
+  if (x == w) return;
+  const std::size_t left = static_cast<std::size_t>(w - x);
+  std::uint32_t four = 0;
+  std::memcpy(&four, coverage + x, left);
+  if (four == 0) return;
+  std::uint32_t pixels[4] = {};
+  std::memcpy(pixels, out + x, left * 4);
+  auto* at = reinterpret_cast<__m128i*>(pixels);
+  _mm_storeu_si128(at, OverFour(color16, four, _mm_loadu_si128(at)));
+  std::memcpy(out + x, pixels, left * 4);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+// The rows eight pixels at a time where the processor has AVX2 (the same
+// sums as OverTwo, in both halves of 256 bits), the rest of each row as
+// BlendRow does it.
+__attribute__((target("avx2"))) inline __m256i MulLanes8(__m256i x, __m256i a) {
+  const __m256i t = _mm256_adds_epu16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(0x80));
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x0101));
+}
+
+__attribute__((target("avx2"))) inline __m256i OverTwoPairs(__m256i color, __m256i coverage,
+                                                            __m256i d) {
+  const __m256i s = MulLanes8(color, coverage);
+  const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  return _mm256_add_epi16(MulLanes8(d, _mm256_xor_si256(alpha, _mm256_set1_epi16(0xFF))), s);
+}
+
+__attribute__((target("avx2"))) void BlendRowsAvx2(std::uint32_t color,
+                                                   const std::uint8_t* coverage,
+                                                   std::size_t coverage_stride, std::uint32_t* out,
+                                                   std::size_t out_stride, int w, int h) {
+  const bool opaque = (color >> 24) == 0xFF;
+  const __m256i solid = _mm256_set1_epi32(static_cast<int>(color));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i color16 = _mm256_unpacklo_epi8(solid, zero);
+  for (int y = 0; y < h; ++y, coverage += coverage_stride, out += out_stride) {
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, coverage + x, 8);
+      if (eight == 0) continue;
+      auto* at = reinterpret_cast<__m256i*>(out + x);
+      if (eight == ~std::uint64_t{0} && opaque) {
+        _mm256_storeu_si256(at, solid);
+        continue;
+      }
+      // Pixels 0, 1 and 4, 5 sit in the low halves of the 128-bit lanes,
+      // 2, 3 and 6, 7 in the high ones; their coverages go the same way.
+      const __m128i m16 =
+          _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(eight)), _mm_setzero_si128());
+      const __m256i m32 =
+          _mm256_set_m128i(_mm_unpackhi_epi16(m16, m16), _mm_unpacklo_epi16(m16, m16));
+      const __m256i d = _mm256_loadu_si256(at);
+      const __m256i lo =
+          OverTwoPairs(color16, _mm256_unpacklo_epi32(m32, m32), _mm256_unpacklo_epi8(d, zero));
+      const __m256i hi =
+          OverTwoPairs(color16, _mm256_unpackhi_epi32(m32, m32), _mm256_unpackhi_epi8(d, zero));
+      _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    }
+    BlendRow(color, coverage, out, x, w);
+  }
+}
+#else
+bool HasAvx2() { return false; }
+void BlendRowsAvx2(std::uint32_t, const std::uint8_t*, std::size_t, std::uint32_t*, std::size_t,
+                   int, int) {}
+#endif
+
 }  // namespace
 
 void BlendSolidThroughMask(std::uint32_t color, pixman_image_t* mask, Point mask_at,
@@ -181,34 +276,12 @@ void BlendSolidThroughMask(std::uint32_t color, pixman_image_t* mask, Point mask
   std::uint32_t* out = pixman_image_get_data(dst) +
                        static_cast<std::size_t>(b.y1) * (pixman_image_get_stride(dst) / 4) + b.x1;
   const std::size_t out_stride = static_cast<std::size_t>(pixman_image_get_stride(dst) / 4);
-  const bool opaque = (color >> 24) == 0xFF;
-  const __m128i solid = _mm_set1_epi32(static_cast<int>(color));
-  const __m128i color16 = _mm_unpacklo_epi8(solid, _mm_setzero_si128());
+  if (HasAvx2()) {
+    BlendRowsAvx2(color, coverage, coverage_stride, out, out_stride, w, b.y2 - b.y1);
+    return;
+  }
   for (int y = b.y1; y < b.y2; ++y, coverage += coverage_stride, out += out_stride) {
-    int x = 0;
-    for (; x + 4 <= w; x += 4) {
-      std::uint32_t four;
-      std::memcpy(&four, coverage + x, 4);
-      if (four == 0) continue;
-      auto* at = reinterpret_cast<__m128i*>(out + x);
-      if (four == 0xFFFFFFFFu && opaque) {
-        _mm_storeu_si128(at, solid);
-        continue;
-      }
-      _mm_storeu_si128(at, OverFour(color16, four, _mm_loadu_si128(at)));
-    }
-    if (x == w) continue;
-    // The last one to three pixels, through four of which the rest cover
-    // nothing.
-    const std::size_t left = static_cast<std::size_t>(w - x);
-    std::uint32_t four = 0;
-    std::memcpy(&four, coverage + x, left);
-    if (four == 0) continue;
-    std::uint32_t pixels[4] = {};
-    std::memcpy(pixels, out + x, left * 4);
-    auto* at = reinterpret_cast<__m128i*>(pixels);
-    _mm_storeu_si128(at, OverFour(color16, four, _mm_loadu_si128(at)));
-    std::memcpy(out + x, pixels, left * 4);
+    BlendRow(color, coverage, out, 0, w);
   }
 }
 #endif

@@ -49,9 +49,10 @@ inline constexpr bool kBlendsSolidThroughMask = false;
 // Composites a solid premultiplied 0xAARRGGBB colour through an a8 mask
 // onto the box of a 32-bit image: the bytes pixman's OVER composite writes.
 // mask_at is the point of the mask that lands on the box's top-left corner;
-// what lies beyond the mask is left as it is. Four pixels of no coverage are
-// skipped at once, and four of full coverage by an opaque colour written at
-// once, without pixman's set-up for each composite.
+// what lies beyond the mask is left as it is. Pixels go four at a time (eight
+// where the processor has AVX2): a group of no coverage is skipped, one of
+// full coverage by an opaque colour written at once, and none of them pays
+// pixman's set-up for each composite.
 void BlendSolidThroughMask(std::uint32_t color, pixman_image_t* mask, Point mask_at,
                            pixman_image_t* dst, const pixman_box32_t& box);
 
