@@ -64,6 +64,41 @@ bool SourceIsPlainCopy(pixman_image_t* src, pixman_image_t* dst) {
   return from == to || (from == PIXMAN_a8r8g8b8 && to == PIXMAN_x8r8g8b8);
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// Whether the processor has AVX2, asked once.
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+// Sets the box's pixels of 32-bit rows to the value, 32 and then eight at a
+// time, then the last few one by one.
+__attribute__((target("avx2"))) void FillRowsAvx2(std::uint32_t* data, int stride,
+                                                  const pixman_box32_t& b, std::uint32_t value) {
+  const __m256i eight = _mm256_set1_epi32(static_cast<int>(value));
+  const int w = b.x2 - b.x1;
+  for (int y = b.y1; y < b.y2; ++y) {
+    std::uint32_t* row = data + static_cast<std::size_t>(y) * stride + b.x1;
+    auto* at = reinterpret_cast<__m256i*>(row);
+    int x = 0;
+    for (; x + 32 <= w; x += 32, at += 4) {
+      _mm256_storeu_si256(at, eight);
+      _mm256_storeu_si256(at + 1, eight);
+      _mm256_storeu_si256(at + 2, eight);
+      _mm256_storeu_si256(at + 3, eight);
+    }
+    for (; x + 8 <= w; x += 8, ++at) _mm256_storeu_si256(at, eight);
+    for (; x < w; ++x) row[x] = value;
+  }
+}
+#else
+bool HasAvx2() { return false; }
+void FillRowsAvx2(std::uint32_t*, int, const pixman_box32_t&, std::uint32_t) {}
+#endif
+
 }  // namespace
 
 bool BoxInside(pixman_image_t* image, const pixman_box32_t& box) {
@@ -88,6 +123,10 @@ void FillBox(pixman_image_t* image, const pixman_box32_t& box, std::uint32_t val
       std::uint32_t* row = data + static_cast<std::size_t>(y) * stride;
       std::fill(row + b.x1, row + b.x2, value);
     }
+    return;
+  }
+  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) == 32 && HasAvx2()) {
+    FillRowsAvx2(pixman_image_get_data(image), pixman_image_get_stride(image) / 4, b, value);
     return;
   }
   pixman_fill(pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
@@ -190,13 +229,6 @@ inline void BlendRow(std::uint32_t color, const std::uint8_t* coverage, std::uin
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
 
 // The rows eight pixels at a time where the processor has AVX2 (the same
 // sums as OverTwo, in both halves of 256 bits), the rest of each row as
@@ -249,7 +281,6 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(std::uint32_t color,
   }
 }
 #else
-bool HasAvx2() { return false; }
 void BlendRowsAvx2(std::uint32_t, const std::uint8_t*, std::size_t, std::uint32_t*, std::size_t,
                    int, int) {}
 #endif

@@ -361,3 +361,26 @@ TEST(ImageWritesTest, BlendingThroughAMaskWritesWhatPixmanComposites) {
 
 }  // namespace
 }  // namespace vitrelle::platform
+
+namespace vitrelle::platform {
+namespace {
+
+// FillBox writes what pixman_fill writes, for boxes of every width around
+// the steps its rows are filled in (whole runs of 32 and of 8 pixels, and
+// what is left over), at every offset into a row.
+TEST(ImageWritesTest, FillBoxFillsWhatPixmanFills) {
+  constexpr int kW = 80, kH = 6;
+  for (int left = 0; left < 9; ++left) {
+    for (int width = 1; left + width <= kW; ++width) {
+      std::vector<std::uint32_t> ours(kW * kH, kOld), theirs(kW * kH, kOld);
+      OwnedImage image(pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, ours.data(), kW * 4));
+      const pixman_box32_t box{left, 1, left + width, kH - 1};
+      FillBox(image.image, box, kNew);
+      pixman_fill(theirs.data(), kW, 32, box.x1, box.y1, width, box.y2 - box.y1, kNew);
+      ASSERT_EQ(ours, theirs) << "from " << left << ", " << width << " wide";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrelle::platform
