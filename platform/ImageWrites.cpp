@@ -230,9 +230,7 @@ inline void BlendRow(std::uint32_t color, const std::uint8_t* coverage, std::uin
 
 #if defined(__GNUC__) && defined(__x86_64__)
 
-// The rows eight pixels at a time where the processor has AVX2 (the same
-// sums as OverTwo, in both halves of 256 bits), the rest of each row as
-// BlendRow does it.
+// MulLanes and OverTwo in 256 bits.
 __attribute__((target("avx2"))) inline __m256i MulLanes8(__m256i x, __m256i a) {
   const __m256i t = _mm256_adds_epu16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(0x80));
   return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x0101));
@@ -245,6 +243,25 @@ __attribute__((target("avx2"))) inline __m256i OverTwoPairs(__m256i color, __m25
   return _mm256_add_epi16(MulLanes8(d, _mm256_xor_si256(alpha, _mm256_set1_epi16(0xFF))), s);
 }
 
+// Eight pixels of d through their eight coverages (one byte each). Pixels
+// 0, 1 and 4, 5 sit in the low halves of the 128-bit lanes, 2, 3 and 6, 7 in
+// the high ones; their coverages go the same way.
+__attribute__((target("avx2"))) inline __m256i OverEight(__m256i color, std::uint64_t coverages,
+                                                         __m256i d) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m128i m16 =
+      _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(coverages)), _mm_setzero_si128());
+  const __m256i m32 = _mm256_set_m128i(_mm_unpackhi_epi16(m16, m16), _mm_unpacklo_epi16(m16, m16));
+  const __m256i lo =
+      OverTwoPairs(color, _mm256_unpacklo_epi32(m32, m32), _mm256_unpacklo_epi8(d, zero));
+  const __m256i hi =
+      OverTwoPairs(color, _mm256_unpackhi_epi32(m32, m32), _mm256_unpackhi_epi8(d, zero));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// The rows eight pixels at a time where the processor has AVX2 (the sums
+// of OverTwo, in both halves of 256 bits), the last one to seven of each
+// row through eight of which the rest cover nothing.
 __attribute__((target("avx2"))) void BlendRowsAvx2(std::uint32_t color,
                                                    const std::uint8_t* coverage,
                                                    std::size_t coverage_stride, std::uint32_t* out,
@@ -264,20 +281,20 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(std::uint32_t color,
         _mm256_storeu_si256(at, solid);
         continue;
       }
-      // Pixels 0, 1 and 4, 5 sit in the low halves of the 128-bit lanes,
-      // 2, 3 and 6, 7 in the high ones; their coverages go the same way.
-      const __m128i m16 =
-          _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(eight)), _mm_setzero_si128());
-      const __m256i m32 =
-          _mm256_set_m128i(_mm_unpackhi_epi16(m16, m16), _mm_unpacklo_epi16(m16, m16));
-      const __m256i d = _mm256_loadu_si256(at);
-      const __m256i lo =
-          OverTwoPairs(color16, _mm256_unpacklo_epi32(m32, m32), _mm256_unpacklo_epi8(d, zero));
-      const __m256i hi =
-          OverTwoPairs(color16, _mm256_unpackhi_epi32(m32, m32), _mm256_unpackhi_epi8(d, zero));
-      _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+      _mm256_storeu_si256(at, OverEight(color16, eight, _mm256_loadu_si256(at)));
     }
-    BlendRow(color, coverage, out, x, w);
+    if (x == w) continue;
+    // The last one to seven pixels, through eight of which the rest cover
+    // nothing.
+    const std::size_t left = static_cast<std::size_t>(w - x);
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, coverage + x, left);
+    if (eight == 0) continue;
+    std::uint32_t pixels[8] = {};
+    std::memcpy(pixels, out + x, left * 4);
+    auto* at = reinterpret_cast<__m256i*>(pixels);
+    _mm256_storeu_si256(at, OverEight(color16, eight, _mm256_loadu_si256(at)));
+    std::memcpy(out + x, pixels, left * 4);
   }
 }
 #else

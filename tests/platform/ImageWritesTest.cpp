@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/ImageWrites.h"
@@ -327,17 +328,21 @@ TEST(ImageWritesTest, BlendingThroughAMaskWritesWhatPixmanComposites) {
   // Premultiplied colours: opaque, translucent, nearly clear, clear.
   const std::uint32_t colors[] = {0xFF000000u, 0xFF336699u, 0xFFFFFFFFu,
                                   0x80402010u, 0x01000001u, 0};
-  const struct {
-    const char* name;
+  struct Place {
+    std::string name;
     Point mask_at;
     pixman_box32_t box;
-  } places[] = {
+  };
+  std::vector<Place> places = {
       {"the whole mask", {0, 0}, {0, 0, kW, kH}},
       {"moved", {5, 2}, {1, 0, 201, 6}},
       {"one to three pixels over", {0, 0}, {0, 0, 7, kH}},
       {"the mask ending inside the box", {200, 3}, {10, 1, kW, kH}},
       {"the mask starting inside the box", {-4, -2}, {0, 0, 40, kH}},
   };
+  for (int w = 1; w <= 17; ++w) {  // every count of pixels left over a row's groups
+    places.push_back({std::to_string(w) + " wide", {w, 1}, {3, 0, 3 + w, kH}});
+  }
   for (pixman_format_code_t format : {PIXMAN_a8r8g8b8, PIXMAN_x8r8g8b8}) {
     for (std::uint32_t color : colors) {
       for (const auto& p : places) {
