@@ -266,27 +266,32 @@ class SizedFace {
   const FaceMetrics& metrics() const { return metrics_; }
   int LineHeight() const { return metrics_.ascent + metrics_.descent; }
 
-  // The coverage mask of a whole line (its text and decoration), made by
-  // `make` the first time: a line's ink is the same wherever it is drawn.
-  // Beyond kMaxLines lines, or kMaxLineBytes bytes of masks, the cache
-  // starts over.
-  template <typename Make>
-  pixman_image_t* LineMask(std::u32string_view text, bool underline, bool strikethrough,
-                           const Make& make) {
+  // A whole line kept (its text and decoration): its coverage mask, and the
+  // box of its ink from the line's start and top. A line's ink is the same
+  // wherever it is drawn. Beyond kMaxLines lines, or kMaxLineBytes bytes of
+  // masks, the lines kept start over.
+  struct KeptLine {
+    PixmanImagePtr mask;
+    std::int64_t x1, y1, x2, y2;
+  };
+  // The line kept for the text and decoration, or null.
+  const KeptLine* FindLine(std::u32string_view text, bool underline, bool strikethrough) {
     std::u32string& key = line_key_;  // its storage serves every look-up
     key.assign(text);
     key.push_back(static_cast<char32_t>((underline ? 1 : 0) | (strikethrough ? 2 : 0)));
     auto it = lines_.find(key);
-    if (it != lines_.end()) return it->second.get();
-    PixmanImagePtr mask = make();
-    const std::size_t bytes = static_cast<std::size_t>(pixman_image_get_stride(mask.get())) *
-                              static_cast<std::size_t>(pixman_image_get_height(mask.get()));
+    return it == lines_.end() ? nullptr : &it->second;
+  }
+  // Keeps the line FindLine found nothing for last.
+  const KeptLine& KeepLine(KeptLine line) {
+    const std::size_t bytes = static_cast<std::size_t>(pixman_image_get_stride(line.mask.get())) *
+                              static_cast<std::size_t>(pixman_image_get_height(line.mask.get()));
     if (lines_.size() >= kMaxLines || line_bytes_ + bytes > kMaxLineBytes) {
       lines_.clear();
       line_bytes_ = 0;
     }
     line_bytes_ += bytes;
-    return lines_.emplace(key, std::move(mask)).first->second.get();
+    return lines_.insert_or_assign(line_key_, std::move(line)).first->second;
   }
   static constexpr std::size_t kMaxLines = 4096;
   static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
@@ -438,8 +443,8 @@ class SizedFace {
   Synthesis synthesis_;
   FaceMetrics metrics_;
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs_;
-  std::unordered_map<std::u32string, PixmanImagePtr> lines_;  // see LineMask
-  std::size_t line_bytes_ = 0;                                // their masks' bytes
+  std::unordered_map<std::u32string, KeptLine> lines_;  // see FindLine
+  std::size_t line_bytes_ = 0;                          // their masks' bytes
   std::u32string line_key_;
 };
 
@@ -711,7 +716,7 @@ PixmanImagePtr LineCoverage(SizedFace& face, std::int64_t x, std::int64_t baseli
 }
 
 // Lines whose ink is at most this big keep their whole mask (see
-// SizedFace::LineMask); bigger ones make a mask of what shows, each time.
+// SizedFace::FindLine); bigger ones make a mask of what shows, each time.
 constexpr std::int64_t kMaxKeptLineWidth = 2048;
 constexpr std::int64_t kMaxKeptLineHeight = 256;
 
@@ -719,15 +724,21 @@ void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::
               std::int64_t top, std::u32string_view line) {
   const FaceMetrics& m = face.metrics();
   const std::int64_t baseline = top + m.ascent;
+  const SizedFace::KeptLine* kept = face.FindLine(line, desc.underline, desc.strikethrough);
   Box ink{0, 0, 0, 0};
-  std::int64_t pen = x;
-  for (char32_t cp : line) {
-    const Glyph& g = face.GlyphFor(cp);
-    ink.Add(GlyphBox(g, pen, baseline));
-    pen += g.advance;
+  std::vector<Box> strokes;
+  if (kept) {
+    ink = {x + kept->x1, top + kept->y1, x + kept->x2, top + kept->y2};
+  } else {
+    std::int64_t pen = x;
+    for (char32_t cp : line) {
+      const Glyph& g = face.GlyphFor(cp);
+      ink.Add(GlyphBox(g, pen, baseline));
+      pen += g.advance;
+    }
+    strokes = Decorations(m, desc, x, top, pen - x);
+    for (const Box& s : strokes) ink.Add(s);
   }
-  const std::vector<Box> strokes = Decorations(m, desc, x, top, pen - x);
-  for (const Box& s : strokes) ink.Add(s);
   const Box visible = ink.Intersect(target.bounds);
   if (visible.Empty()) return;
 
@@ -735,10 +746,13 @@ void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::
   PixmanImagePtr made;
   pixman_image_t* mask = nullptr;
   Box mask_box = visible;
-  if (ink.x2 - ink.x1 <= kMaxKeptLineWidth && ink.y2 - ink.y1 <= kMaxKeptLineHeight) {
+  if (!kept && ink.x2 - ink.x1 <= kMaxKeptLineWidth && ink.y2 - ink.y1 <= kMaxKeptLineHeight) {
+    kept = &face.KeepLine({LineCoverage(face, x, baseline, line, strokes, ink), ink.x1 - x,
+                           ink.y1 - top, ink.x2 - x, ink.y2 - top});
+  }
+  if (kept) {
     mask_box = ink;
-    mask = face.LineMask(line, desc.underline, desc.strikethrough,
-                         [&] { return LineCoverage(face, x, baseline, line, strokes, ink); });
+    mask = kept->mask.get();
   } else {
     made = LineCoverage(face, x, baseline, line, strokes, visible);
     mask = made.get();
