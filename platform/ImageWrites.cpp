@@ -75,7 +75,8 @@ bool HasAvx2() {
 }
 
 // Sets the box's pixels of 32-bit rows to the value, 32 and then eight at a
-// time, then the last few one by one.
+// time, then the last few as the row's last eight (one by one in a row
+// narrower than that).
 __attribute__((target("avx2"))) void FillRowsAvx2(std::uint32_t* data, int stride,
                                                   const pixman_box32_t& b, std::uint32_t value) {
   const __m256i eight = _mm256_set1_epi32(static_cast<int>(value));
@@ -91,6 +92,12 @@ __attribute__((target("avx2"))) void FillRowsAvx2(std::uint32_t* data, int strid
       _mm256_storeu_si256(at + 3, eight);
     }
     for (; x + 8 <= w; x += 8, ++at) _mm256_storeu_si256(at, eight);
+    if (x == w) continue;
+    if (w >= 8) {
+      // The last eight, over some already set: they get the same value.
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + w - 8), eight);
+      continue;
+    }
     for (; x < w; ++x) row[x] = value;
   }
 }

@@ -372,9 +372,10 @@ namespace {
 
 // FillBox writes what pixman_fill writes, for boxes of every width around
 // the steps its rows are filled in (whole runs of 32 and of 8 pixels, and
-// what is left over), at every offset into a row.
+// what is left over), at every offset into a row; 22 rows make all but the
+// narrowest boxes too big to be filled pixel by pixel.
 TEST(ImageWritesTest, FillBoxFillsWhatPixmanFills) {
-  constexpr int kW = 80, kH = 6;
+  constexpr int kW = 80, kH = 24;
   for (int left = 0; left < 9; ++left) {
     for (int width = 1; left + width <= kW; ++width) {
       std::vector<std::uint32_t> ours(kW * kH, kOld), theirs(kW * kH, kOld);
