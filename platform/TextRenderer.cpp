@@ -7,13 +7,15 @@
 // stride ready for pixman. A line is drawn by adding its glyphs (and its
 // underline and strike strokes) into one a8 mask, then compositing a solid
 // colour through that mask OVER the destination, one rectangle of (visible
-// ink ∩ clip) at a time, so the destination's own clip is never touched. The
-// mask of a line of modest size covers its whole ink and the face keeps it
-// (bounded), so that drawing the line again costs its composite; a bigger
-// line's mask is the size of its visible ink, its glyphs and strokes cut to
-// the mask before they are drawn into it: a clipped line reaches beyond it.
-// Faces are found again through the last few requests, by name as given;
-// the solid source of the colour drawn last is kept for the next line.
+// ink ∩ clip) at a time, so the destination's own clip is never touched; on
+// 32-bit images BlendSolidThroughMask writes the composite's bytes itself.
+// The mask of a line of modest size covers its whole ink and the face keeps
+// it with the box of that ink (bounded), so that drawing the line again
+// costs its composite; a bigger line's mask is the size of its visible ink,
+// its glyphs and strokes cut to the mask before they are drawn into it: a
+// clipped line reaches beyond it. Faces are found again through the last
+// few requests, by name as given; the solid source of the colour drawn last
+// is kept for the next line.
 //
 // Sections:
 //   1. Helpers: aliases, rounding, RAII for library handles
