@@ -1,5 +1,6 @@
 // Writes into the pixels of pixman images: fills, composites and block
-// copies, each onto one box of the target, and pixels mapped point by point.
+// copies, each onto one box of the target, and pixels mapped point by point
+// or in runs of points.
 //
 // Core rule: every box (and point) written lies inside its image. pixman's
 // fills and block copies write wherever their boxes say, and the sanitizers
