@@ -1,6 +1,7 @@
 #include "platform/ImageWrites.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,14 +65,16 @@ bool SourceIsPlainCopy(pixman_image_t* src, pixman_image_t* dst) {
   return from == to || (from == PIXMAN_a8r8g8b8 && to == PIXMAN_x8r8g8b8);
 }
 
+std::atomic<bool> avx2_allowed{true};
+
 #if defined(__GNUC__) && defined(__x86_64__)
-// Whether the processor has AVX2, asked once.
+// Whether the processor has AVX2 (asked once) and its paths are allowed.
 bool HasAvx2() {
   static const bool has = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
   }();
-  return has;
+  return has && avx2_allowed.load(std::memory_order_relaxed);
 }
 
 // Sets the box's pixels of 32-bit rows to the value, 32 and then eight at a
@@ -107,6 +110,8 @@ void FillRowsAvx2(std::uint32_t*, int, const pixman_box32_t&, std::uint32_t) {}
 #endif
 
 }  // namespace
+
+bool AllowAvx2Writes(bool allow) { return avx2_allowed.exchange(allow); }
 
 bool BoxInside(pixman_image_t* image, const pixman_box32_t& box) {
   if (Empty(box)) return true;

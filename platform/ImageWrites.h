@@ -39,6 +39,11 @@ void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& colo
 void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pixman_image_t* dst,
                   Point src_at, Point mask_at, const pixman_box32_t& box);
 
+// Whether fills and blends may take their AVX2 paths where the processor
+// has AVX2 (they may unless told otherwise); the answer before. The other
+// paths write the same bytes: tests turn the wide ones off to see that.
+bool AllowAvx2Writes(bool allow);
+
 // Whether BlendSolidThroughMask draws here (it needs SSE2); where it does
 // not, text goes through pixman's composite.
 #if defined(__SSE2__)

@@ -303,7 +303,20 @@ namespace {
 // colour through the mask: every coverage over varied pixels (alpha bytes
 // too), runs of none and of full coverage, rows whose width leaves one to
 // three pixels over, masks that end inside the box, on both 32-bit formats.
-TEST(ImageWritesTest, BlendingThroughAMaskWritesWhatPixmanComposites) {
+class WideWrites : public ::testing::TestWithParam<bool> {
+ protected:
+  WideWrites() : before_(AllowAvx2Writes(GetParam())) {}
+  ~WideWrites() override { AllowAvx2Writes(before_); }
+
+ private:
+  bool before_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, WideWrites, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "Avx2WhereThereIs" : "WithoutAvx2";
+});
+
+TEST_P(WideWrites, BlendingThroughAMaskWritesWhatPixmanComposites) {
   if (!kBlendsSolidThroughMask) GTEST_SKIP() << "text goes through pixman's composite here";
   constexpr int kW = 263, kH = 9, kMaskStride = 264;  // pixman's rows are whole words
   std::vector<std::uint8_t> coverage(kMaskStride * kH);
@@ -358,7 +371,9 @@ TEST(ImageWritesTest, BlendingThroughAMaskWritesWhatPixmanComposites) {
                                  p.mask_at.x, p.mask_at.y, p.box.x1, p.box.y1, p.box.x2 - p.box.x1,
                                  p.box.y2 - p.box.y1);
         ASSERT_EQ(ours, theirs);
-        if (color != 0) EXPECT_NE(ours, before) << "the case shows nothing";
+        if (color != 0) {
+          EXPECT_NE(ours, before) << "the case shows nothing";
+        }
       }
     }
   }
@@ -374,7 +389,7 @@ namespace {
 // the steps its rows are filled in (whole runs of 32 and of 8 pixels, and
 // what is left over), at every offset into a row; 22 rows make all but the
 // narrowest boxes too big to be filled pixel by pixel.
-TEST(ImageWritesTest, FillBoxFillsWhatPixmanFills) {
+TEST_P(WideWrites, FillBoxFillsWhatPixmanFills) {
   constexpr int kW = 80, kH = 24;
   for (int left = 0; left < 9; ++left) {
     for (int width = 1; left + width <= kW; ++width) {
