@@ -311,8 +311,9 @@ TEST_F(DrawTest, InvertPointRunsInvertsWhatItsPointsListedInvert) {
         }
       }
       EXPECT_EQ(differ, 0);
-      if (std::string(c.name) != "wholly outside" && std::string(c.name) != "nothing")
+      if (std::string(c.name) != "wholly outside" && std::string(c.name) != "nothing") {
         EXPECT_GT(inverted, 0) << "the case shows nothing";
+      }
     }
   }
   SelectObject(reference, reference_old);

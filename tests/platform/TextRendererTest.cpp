@@ -601,7 +601,9 @@ TEST(TextRendererKeptLineTest, ALineDrawnAgainWithOneChangeDrawsAsNew) {
     const std::vector<std::uint32_t> before = draw(kept, first);
     const std::vector<std::uint32_t> after = draw(kept, second);
     EXPECT_EQ(after, draw(fresh, second));
-    if (std::string(c.name) != "the same") EXPECT_NE(after, before) << "the change shows nothing";
+    if (std::string(c.name) != "the same") {
+      EXPECT_NE(after, before) << "the change shows nothing";
+    }
   }
 }
 
