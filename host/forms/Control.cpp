@@ -140,8 +140,10 @@ std::vector<ControlRef> Control::KeepWithContainers() {
 
 void Control::RaiseEvent(std::string_view event, EventArgs& args) {
   if (!container_) return;
+  const std::vector<int> ids = HandlersOf(event);
+  if (ids.empty()) return;  // nothing runs, so nothing to hold
   const std::vector<ControlRef> keep = KeepWithContainers();
-  Object::RaiseEvent(event, args);
+  RunHandlers(event, args, ids);
 }
 
 void Control::Unsite() {

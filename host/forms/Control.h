@@ -14,6 +14,7 @@
 // update the control's state and raise its events.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -199,8 +200,13 @@ class Control : public Object {
 
  private:
   friend class Form;
+  friend class TabOrder;
   // The form that lists the control (Form::IsFormControl), kept by the form.
   const Form* listed_on_ = nullptr;
+  // The control's place in the tab order made last with it among its stops:
+  // which making of an order (TabOrder's count, 0 for none) and the place.
+  std::uint64_t tab_order_made_ = 0;
+  int tab_place_ = -1;
 };
 
 using ControlRef = platform::Ref<Control>;
