@@ -128,7 +128,16 @@ void Control::Site(Container* container) {
 }
 
 std::vector<ControlRef> Control::KeepWithContainers() {
-  std::vector<ControlRef> kept{ControlRef(this)};
+  std::size_t depth = 1;
+  for (Container* c = container_; c;) {
+    Control* control = c->AsControl();
+    if (!control) break;
+    ++depth;
+    c = control->ContainerOf();
+  }
+  std::vector<ControlRef> kept;
+  kept.reserve(depth);  // one allocation, not one per level
+  kept.emplace_back(this);
   for (Container* c = container_; c;) {
     Control* control = c->AsControl();
     if (!control) break;
