@@ -83,7 +83,7 @@ void Control::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (IsWindowed()) platform::EnableWindow(hwnd_, enabled ? platform::TRUE : platform::FALSE);
-  Invalidate();  // the disabled look differs
+  if (HasLook()) Invalidate();  // the disabled look differs
   if (Form* form = FormOf()) form->ControlStateChanged(*this);
 }
 

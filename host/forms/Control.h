@@ -133,6 +133,9 @@ class Control : public Object {
   // Windowless controls paint through this, called by their container's
   // painter with the container's client DC (pixels).
   virtual void PaintWindowless(platform::HDC hdc) {}
+  // Whether the control shows anything: a change of its enabled state
+  // repaints its area only when it does.
+  virtual bool HasLook() const { return true; }
   // Windowless controls: whether a container-client pixel point hits them.
   virtual bool HitTest(platform::Point container_px) const;
 
