@@ -143,9 +143,12 @@ class Object : public Dispatch {
     EventHandler handler;
     EventSink sink;
     // Whether a raise of that event reaches this connection (the length
-    // first: most names differ in it).
+    // first: most names differ in it; then the bytes, since a raise mostly
+    // spells the name as its handler was connected; then without case).
     bool Hears(std::string_view name) const {
-      return sink || (event.size() == name.size() && NameEquals(event, name));
+      if (sink) return true;
+      if (event.size() != name.size()) return false;
+      return std::string_view(event) == name || NameEquals(event, name);
     }
   };
   // The connection with that id, or end(): a binary search, since the list
