@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -170,13 +171,6 @@ BOOL InvertPixels(HDC hdc, std::span<const Point> points) {
 
 namespace {
 
-BOOL FillShape(HDC hdc, Region shape, COLORREF color) {
-  Canvas c(Desktop::Current());
-  if (!c.Open(hdc)) return FALSE;
-  c.FillShape(std::move(shape), color);
-  return TRUE;
-}
-
 // Fills the shape that make(within) gives for the part of the DC that can be
 // written (logical coordinates): lines and ellipses are made only where they
 // can show, so that one far bigger than its target costs what of it shows.
@@ -196,9 +190,18 @@ Rect Deflate(const Rect& r, int by) {
 }  // namespace
 
 BOOL DrawLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF color, int width, PenStyle style) {
-  return FillClippedShape(hdc, color, [&](const Rect& within) {
-    return PenStroke(width, style).Line({x1, y1}, {x2, y2}, within);
-  });
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  const PenStroke pen(width, style);
+  const Rect within = c.LogicalClipBox();
+  // A solid line along an axis, the lines of borders, is one rectangle: it
+  // is filled as such, without a region.
+  if (const std::optional<Rect> box = pen.AxisRect({x1, y1}, {x2, y2}, within)) {
+    c.FillRect(*box, color);
+  } else {
+    c.FillShape(pen.Line({x1, y1}, {x2, y2}, within), color);
+  }
+  return TRUE;
 }
 
 BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color) {
@@ -275,9 +278,21 @@ BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height,
 }
 
 BOOL FrameRectangle(HDC hdc, const Rect& rect, COLORREF color, int width) {
-  Region frame(rect);
-  frame.Subtract(Region(Deflate(rect, width < 1 ? 1 : width)));
-  return FillShape(hdc, std::move(frame), color);
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  // The rectangle less its inside: four bands that do not overlap, or the
+  // whole rectangle when the frame leaves no inside.
+  const Rect inner = Deflate(rect, width < 1 ? 1 : width);
+  if (rect.IsEmpty()) return TRUE;
+  if (inner.IsEmpty()) {
+    c.FillRect(rect, color);
+    return TRUE;
+  }
+  c.FillRect({rect.left, rect.top, rect.right, inner.top}, color);
+  c.FillRect({rect.left, inner.top, inner.left, inner.bottom}, color);
+  c.FillRect({inner.right, inner.top, rect.right, inner.bottom}, color);
+  c.FillRect({rect.left, inner.bottom, rect.right, rect.bottom}, color);
+  return TRUE;
 }
 
 BOOL FillEllipse(HDC hdc, const Rect& box, COLORREF color) {

@@ -1,4 +1,6 @@
 // The drawing primitives, checked pixel by pixel on a memory DC.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,6 +142,143 @@ INSTANTIATE_TEST_SUITE_P(
                  PenStyle::kTransparent,
                  [](int, int) { return false; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Straight lines and rectangle frames land where their pixels are, whatever
+// the viewport origin and whatever the shape of the clip: one rectangle,
+// several, or none of the drawing.
+TEST_F(DrawTest, LinesAndFramesFollowTheOriginAndEveryShapeOfClip) {
+  // A pen's square on every step from a towards b (b excluded), in logical
+  // coordinates; a one-pixel dotted pen only on its dots.
+  struct Stroke {
+    Point a, b;
+    int width;
+    PenStyle style;
+  };
+  auto on_stroke = [](const Stroke& s, int x, int y) {
+    const int sx = s.b.x > s.a.x ? 1 : s.b.x < s.a.x ? -1 : 0;
+    const int sy = s.b.y > s.a.y ? 1 : s.b.y < s.a.y ? -1 : 0;
+    const int steps = std::max(std::abs(s.b.x - s.a.x), std::abs(s.b.y - s.a.y));
+    const int lo = s.width / 2;
+    for (int i = 0; i < steps; ++i) {
+      if (s.style == PenStyle::kDot && s.width == 1 && i % 6 >= 3) continue;
+      const int px = s.a.x + sx * i, py = s.a.y + sy * i;
+      if (InRange(x, px - lo, px - lo + s.width) && InRange(y, py - lo, py - lo + s.width))
+        return true;
+    }
+    return false;
+  };
+  // The frame's band: inside the rectangle, outside it less the width.
+  struct Frame {
+    Rect rect;
+    int width;
+  };
+  auto on_frame = [](const Frame& f, int x, int y) {
+    const int w = f.width < 1 ? 1 : f.width;
+    const bool in = InRange(x, f.rect.left, f.rect.right) && InRange(y, f.rect.top, f.rect.bottom);
+    const bool inside = InRange(x, f.rect.left + w, f.rect.right - w) &&
+                        InRange(y, f.rect.top + w, f.rect.bottom - w);
+    return in && !inside;
+  };
+  const struct {
+    const char* name;
+    std::vector<Rect> clip;  // bitmap coordinates; none: no clip
+  } clips[] = {
+      {"NoClip", {}},
+      {"OneRectangle", {{6, 4, 30, 20}}},
+      {"TwoRectangles", {{0, 0, 14, 32}, {20, 8, 48, 14}}},
+      {"MissesTheDrawing", {{46, 30, 48, 32}}},
+  };
+  const Point origins[] = {{0, 0}, {7, -3}};
+  const struct {
+    const char* name;
+    std::function<void(HDC)> draw;
+    std::function<bool(int, int)> inked;  // logical coordinates
+  } drawings[] = {
+      {"RightThin", [](HDC dc) { DrawLine(dc, 2, 9, 40, 9, kInk); },
+       [&](int x, int y) {
+         return on_stroke({{2, 9}, {40, 9}, 1, PenStyle::kSolid}, x, y);
+       }},
+      {"LeftWide", [](HDC dc) { DrawLine(dc, 40, 12, 3, 12, kInk, 3); },
+       [&](int x, int y) {
+         return on_stroke({{40, 12}, {3, 12}, 3, PenStyle::kSolid}, x, y);
+       }},
+      {"DownEvenWidth", [](HDC dc) { DrawLine(dc, 10, 1, 10, 30, kInk, 2); },
+       [&](int x, int y) {
+         return on_stroke({{10, 1}, {10, 30}, 2, PenStyle::kSolid}, x, y);
+       }},
+      {"UpInsideSolid",
+       [](HDC dc) { DrawLine(dc, 21, 28, 21, 2, kInk, 1, PenStyle::kInsideSolid); },
+       [&](int x, int y) {
+         return on_stroke({{21, 28}, {21, 2}, 1, PenStyle::kSolid}, x, y);
+       }},
+      {"Dotted", [](HDC dc) { DrawLine(dc, 0, 10, 44, 10, kInk, 1, PenStyle::kDot); },
+       [&](int x, int y) {
+         return on_stroke({{0, 10}, {44, 10}, 1, PenStyle::kDot}, x, y);
+       }},
+      {"BeyondTheBitmap", [](HDC dc) { DrawLine(dc, -100000, 13, 100000, 13, kInk, 4); },
+       [&](int x, int y) { return InRange(y, 11, 15); }},
+      {"FrameThin",
+       [](HDC dc) {
+         FrameRectangle(dc, {4, 3, 30, 25}, kInk, 1);
+       },
+       [&](int x, int y) {
+         return on_frame({{4, 3, 30, 25}, 1}, x, y);
+       }},
+      {"FrameWide",
+       [](HDC dc) {
+         FrameRectangle(dc, {2, 2, 40, 28}, kInk, 5);
+       },
+       [&](int x, int y) {
+         return on_frame({{2, 2, 40, 28}, 5}, x, y);
+       }},
+      {"FrameOfNoWidth",
+       [](HDC dc) {
+         FrameRectangle(dc, {8, 6, 20, 16}, kInk, 0);
+       },
+       [&](int x, int y) {
+         return on_frame({{8, 6, 20, 16}, 0}, x, y);
+       }},
+      {"FrameWithNoInside",
+       [](HDC dc) {
+         FrameRectangle(dc, {8, 6, 20, 16}, kInk, 6);
+       },
+       [&](int x, int y) { return InRange(x, 8, 20) && InRange(y, 6, 16); }},
+      {"FrameOfAnEmptyRectangle",
+       [](HDC dc) {
+         FrameRectangle(dc, {20, 6, 8, 16}, kInk, 2);
+       },
+       [](int, int) { return false; }},
+  };
+  for (const auto& clip : clips) {
+    for (const Point origin : origins) {
+      for (const auto& drawing : drawings) {
+        SCOPED_TRACE(std::string(drawing.name) + " through " + clip.name + " from " +
+                     std::to_string(origin.x) + "," + std::to_string(origin.y));
+        FillSolidRect(dc_, {0, 0, kW, kH}, kPaper);
+        HRGN rgn = 0;
+        if (!clip.clip.empty()) {
+          rgn = CreateRectRgn(0, 0, 0, 0);
+          for (const Rect& r : clip.clip) {
+            const HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+            CombineRgn(rgn, rgn, part, RGN_OR);
+            DeleteObject(part);
+          }
+          SelectClipRgn(dc_, rgn);
+        }
+        SetViewportOrgEx(dc_, origin.x, origin.y, nullptr);
+        drawing.draw(dc_);
+        SetViewportOrgEx(dc_, 0, 0, nullptr);
+        SelectClipRgn(dc_, 0);
+        if (rgn) DeleteObject(rgn);
+        ExpectInk([&](int x, int y) {
+          bool clipped_in = clip.clip.empty();
+          for (const Rect& r : clip.clip) clipped_in |= r.Contains({x, y});
+          return clipped_in && drawing.inked(x - origin.x, y - origin.y);
+        });
+      }
+    }
+  }
+}
 
 // --- shapes -------------------------------------------------------------------
 
