@@ -148,22 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
 // several, or none of the drawing.
 TEST_F(DrawTest, LinesAndFramesFollowTheOriginAndEveryShapeOfClip) {
   // A pen's square on every step from a towards b (b excluded), in logical
-  // coordinates; a one-pixel dotted pen only on its dots.
+  // coordinates; a one-pixel dotted pen only on its dots (an inside-solid
+  // pen is solid).
   struct Stroke {
     Point a, b;
     int width;
     PenStyle style;
   };
   auto on_stroke = [](const Stroke& s, int x, int y) {
-    const int sx = s.b.x > s.a.x ? 1 : s.b.x < s.a.x ? -1 : 0;
-    const int sy = s.b.y > s.a.y ? 1 : s.b.y < s.a.y ? -1 : 0;
-    const int steps = std::max(std::abs(s.b.x - s.a.x), std::abs(s.b.y - s.a.y));
+    // Lines along an axis only: the steps whose square can hold the pixel
+    // lie within a pen's width of it along the line.
+    const bool horizontal = s.a.y == s.b.y;
+    const int start = horizontal ? s.a.x : s.a.y, stop = horizontal ? s.b.x : s.b.y;
+    const int across = horizontal ? s.a.y : s.a.x;
+    const int along = horizontal ? x : y, off = horizontal ? y : x;
+    const int sign = stop > start ? 1 : -1, steps = std::abs(stop - start);
     const int lo = s.width / 2;
-    for (int i = 0; i < steps; ++i) {
+    if (!InRange(off, across - lo, across - lo + s.width)) return false;
+    for (int p = along + lo - s.width + 1; p <= along + lo; ++p) {
+      const int i = (p - start) * sign;
+      if (i < 0 || i >= steps) continue;
       if (s.style == PenStyle::kDot && s.width == 1 && i % 6 >= 3) continue;
-      const int px = s.a.x + sx * i, py = s.a.y + sy * i;
-      if (InRange(x, px - lo, px - lo + s.width) && InRange(y, py - lo, py - lo + s.width))
-        return true;
+      return true;
     }
     return false;
   };
@@ -189,65 +195,26 @@ TEST_F(DrawTest, LinesAndFramesFollowTheOriginAndEveryShapeOfClip) {
       {"MissesTheDrawing", {{46, 30, 48, 32}}},
   };
   const Point origins[] = {{0, 0}, {7, -3}};
-  const struct {
+  // What is drawn: a line (end points, width, style), or a frame (rect,
+  // width) when `frame` is set.
+  struct Drawing {
     const char* name;
-    std::function<void(HDC)> draw;
-    std::function<bool(int, int)> inked;  // logical coordinates
-  } drawings[] = {
-      {"RightThin", [](HDC dc) { DrawLine(dc, 2, 9, 40, 9, kInk); },
-       [&](int x, int y) {
-         return on_stroke({{2, 9}, {40, 9}, 1, PenStyle::kSolid}, x, y);
-       }},
-      {"LeftWide", [](HDC dc) { DrawLine(dc, 40, 12, 3, 12, kInk, 3); },
-       [&](int x, int y) {
-         return on_stroke({{40, 12}, {3, 12}, 3, PenStyle::kSolid}, x, y);
-       }},
-      {"DownEvenWidth", [](HDC dc) { DrawLine(dc, 10, 1, 10, 30, kInk, 2); },
-       [&](int x, int y) {
-         return on_stroke({{10, 1}, {10, 30}, 2, PenStyle::kSolid}, x, y);
-       }},
-      {"UpInsideSolid",
-       [](HDC dc) { DrawLine(dc, 21, 28, 21, 2, kInk, 1, PenStyle::kInsideSolid); },
-       [&](int x, int y) {
-         return on_stroke({{21, 28}, {21, 2}, 1, PenStyle::kSolid}, x, y);
-       }},
-      {"Dotted", [](HDC dc) { DrawLine(dc, 0, 10, 44, 10, kInk, 1, PenStyle::kDot); },
-       [&](int x, int y) {
-         return on_stroke({{0, 10}, {44, 10}, 1, PenStyle::kDot}, x, y);
-       }},
-      {"BeyondTheBitmap", [](HDC dc) { DrawLine(dc, -100000, 13, 100000, 13, kInk, 4); },
-       [&](int x, int y) { return InRange(y, 11, 15); }},
-      {"FrameThin",
-       [](HDC dc) {
-         FrameRectangle(dc, {4, 3, 30, 25}, kInk, 1);
-       },
-       [&](int x, int y) {
-         return on_frame({{4, 3, 30, 25}, 1}, x, y);
-       }},
-      {"FrameWide",
-       [](HDC dc) {
-         FrameRectangle(dc, {2, 2, 40, 28}, kInk, 5);
-       },
-       [&](int x, int y) {
-         return on_frame({{2, 2, 40, 28}, 5}, x, y);
-       }},
-      {"FrameOfNoWidth",
-       [](HDC dc) {
-         FrameRectangle(dc, {8, 6, 20, 16}, kInk, 0);
-       },
-       [&](int x, int y) {
-         return on_frame({{8, 6, 20, 16}, 0}, x, y);
-       }},
-      {"FrameWithNoInside",
-       [](HDC dc) {
-         FrameRectangle(dc, {8, 6, 20, 16}, kInk, 6);
-       },
-       [&](int x, int y) { return InRange(x, 8, 20) && InRange(y, 6, 16); }},
-      {"FrameOfAnEmptyRectangle",
-       [](HDC dc) {
-         FrameRectangle(dc, {20, 6, 8, 16}, kInk, 2);
-       },
-       [](int, int) { return false; }},
+    Stroke stroke;
+    bool frame = false;
+    Frame box = {};
+  };
+  const Drawing drawings[] = {
+      {"RightThin", {{2, 9}, {40, 9}, 1, PenStyle::kSolid}},
+      {"LeftWide", {{40, 12}, {3, 12}, 3, PenStyle::kSolid}},
+      {"DownEvenWidth", {{10, 1}, {10, 30}, 2, PenStyle::kSolid}},
+      {"UpInsideSolid", {{21, 28}, {21, 2}, 1, PenStyle::kInsideSolid}},
+      {"Dotted", {{0, 10}, {44, 10}, 1, PenStyle::kDot}},
+      {"BeyondTheBitmap", {{-100000, 13}, {100000, 13}, 4, PenStyle::kSolid}},
+      {"FrameThin", {}, true, {{4, 3, 30, 25}, 1}},
+      {"FrameWide", {}, true, {{2, 2, 40, 28}, 5}},
+      {"FrameOfNoWidth", {}, true, {{8, 6, 20, 16}, 0}},
+      {"FrameWithNoInside", {}, true, {{8, 6, 20, 16}, 6}},
+      {"FrameOfAnEmptyRectangle", {}, true, {{20, 6, 8, 16}, 2}},
   };
   for (const auto& clip : clips) {
     for (const Point origin : origins) {
@@ -266,14 +233,21 @@ TEST_F(DrawTest, LinesAndFramesFollowTheOriginAndEveryShapeOfClip) {
           SelectClipRgn(dc_, rgn);
         }
         SetViewportOrgEx(dc_, origin.x, origin.y, nullptr);
-        drawing.draw(dc_);
+        const Stroke& l = drawing.stroke;
+        if (drawing.frame) {
+          FrameRectangle(dc_, drawing.box.rect, kInk, drawing.box.width);
+        } else {
+          DrawLine(dc_, l.a.x, l.a.y, l.b.x, l.b.y, kInk, l.width, l.style);
+        }
         SetViewportOrgEx(dc_, 0, 0, nullptr);
         SelectClipRgn(dc_, 0);
         if (rgn) DeleteObject(rgn);
         ExpectInk([&](int x, int y) {
           bool clipped_in = clip.clip.empty();
           for (const Rect& r : clip.clip) clipped_in |= r.Contains({x, y});
-          return clipped_in && drawing.inked(x - origin.x, y - origin.y);
+          const int lx = x - origin.x, ly = y - origin.y;
+          return clipped_in &&
+                 (drawing.frame ? on_frame(drawing.box, lx, ly) : on_stroke(l, lx, ly));
         });
       }
     }
