@@ -190,16 +190,24 @@ Rect Deflate(const Rect& r, int by) {
 }  // namespace
 
 BOOL DrawLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF color, int width, PenStyle style) {
+  const LineDraw line{x1, y1, x2, y2, color, width, style};
+  return DrawLines(hdc, {&line, 1});
+}
+
+BOOL DrawLines(HDC hdc, std::span<const LineDraw> lines) {
   Canvas c(Desktop::Current());
   if (!c.Open(hdc)) return FALSE;
-  const PenStroke pen(width, style);
   const Rect within = c.LogicalClipBox();
-  // A solid line along an axis, the lines of borders, is one rectangle: it
-  // is filled as such, without a region.
-  if (const std::optional<Rect> box = pen.AxisRect({x1, y1}, {x2, y2}, within)) {
-    c.FillRect(*box, color);
-  } else {
-    c.FillShape(pen.Line({x1, y1}, {x2, y2}, within), color);
+  for (const LineDraw& line : lines) {
+    const PenStroke pen(line.width, line.style);
+    const Point a{line.x1, line.y1}, b{line.x2, line.y2};
+    // A solid line along an axis, the lines of borders, is one rectangle: it
+    // is filled as such, without a region.
+    if (const std::optional<Rect> box = pen.AxisRect(a, b, within)) {
+      c.FillRect(*box, line.color);
+    } else {
+      c.FillShape(pen.Line(a, b, within), line.color);
+    }
   }
   return TRUE;
 }

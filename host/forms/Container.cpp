@@ -4,10 +4,12 @@
 #include "host/forms/Container.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/forms/TabOrder.h"
 #include "platform/Desktop.h"
+#include "platform/Gdi.h"
 #include "platform/Screen.h"
 
 namespace vitrelle::host {
@@ -72,11 +74,26 @@ void Container::PaintWindowlessChildren(platform::HDC hdc) {
   // for one): the walk paints those of the list as the paint began.
   const std::vector<Control*>& windowless = Windowless();
   const WalkScope walk(*this);
+  // Children next to each other that paint as one line each (a border's
+  // lines) are drawn together, in order, on one opening of the DC.
+  std::array<platform::LineDraw, 16> run;
+  std::size_t in_run = 0;
+  auto draw_run = [&] {
+    if (in_run > 0) platform::DrawLines(hdc, {run.data(), in_run});
+    in_run = 0;
+  };
   Control* const* const end = windowless.data() + windowless.size();
   for (Control* const* it = windowless.data(); it != end; ++it) {
     Control* c = *it;
-    if (!c->IsWindowed() && c->Visible()) c->PaintWindowless(hdc);
+    if (c->IsWindowed() || !c->Visible()) continue;
+    if (c->PaintsAsLine(&run[in_run])) {
+      if (++in_run == run.size()) draw_run();
+      continue;
+    }
+    draw_run();
+    c->PaintWindowless(hdc);
   }
+  draw_run();
 }
 
 int Container::TwipsPerPixelX() const {

@@ -22,6 +22,10 @@
 #include "platform/Types.h"
 #include "platform/Window.h"
 
+namespace vitrelle::platform {
+struct LineDraw;
+}
+
 namespace vitrelle::host {
 
 class Container;
@@ -132,6 +136,11 @@ class Control : public Object {
   // Windowless controls paint through this, called by their container's
   // painter with the container's client DC (pixels).
   virtual void PaintWindowless(platform::HDC hdc) {}
+  // A windowless control whose paint is one straight line and nothing else
+  // fills in that line (container pixels) and returns true; its paint is
+  // then DrawLines of it, and the container draws a run of such controls
+  // on one opening of its DC. Any other control returns false.
+  virtual bool PaintsAsLine(platform::LineDraw* line) const { return false; }
   // Windowless controls: whether a container-client pixel point hits them.
   virtual bool HitTest(platform::Point container_px) const;
 
