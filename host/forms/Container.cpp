@@ -73,6 +73,7 @@ void Container::PaintWindowlessChildren(platform::HDC hdc) {
   // A painter may change the children (a constituent unsited, a window made
   // for one): the walk paints those of the list as the paint began.
   const std::vector<Control*>& windowless = Windowless();
+  if (windowless.empty()) return;
   const WalkScope walk(*this);
   // Children next to each other that paint as one line each (a border's
   // lines) are drawn together, in order, on one opening of the DC.
