@@ -212,14 +212,6 @@ TEST(LineTest, AChangedLinePaintsAsAFreshOne) {
       {"BorderStyle transparent", [](Line& l) { l.SetBorderStyle(0); }},
       {"hidden", [](Line& l) { l.SetVisible(false); }},
   };
-  // What the form shows around the line: 80 x 60 pixels.
-  auto shown = [](testing::HostFixture& host) {
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < 60; ++y) {
-      for (int x = 0; x < 80; ++x) pixels.push_back(host.Pixel(x, y));
-    }
-    return pixels;
-  };
   for (int dpi : {96, 120}) {
     for (const Change& c : changes) {
       SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(dpi) + " dpi");
@@ -237,7 +229,7 @@ TEST(LineTest, AChangedLinePaintsAsAFreshOne) {
       Line& fresh_line = AddLine(fresh.form(), 150, 300, 900, 300);
       c.apply(fresh_line);
       fresh.DoEvents();
-      EXPECT_TRUE(shown(changed) == shown(fresh));
+      EXPECT_TRUE(changed.Pixels({0, 0, 80, 60}) == fresh.Pixels({0, 0, 80, 60}));
     }
   }
 }
