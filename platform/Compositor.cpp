@@ -38,8 +38,14 @@ Compositor::Compositor(Desktop& desktop) : desktop_(desktop) {}
 
 void Compositor::Damage(const Region& screen_area) {
   if (screen_area.IsEmpty()) return;
+  const Rect bounds = desktop_.screen().Bounds();
+  const Rect extents = screen_area.Extents();
+  if (bounds.Intersect(extents) == extents) {  // on the screen already, as windows' areas are
+    damage_.Union(screen_area);
+    return;
+  }
   Region area(screen_area);
-  area.Intersect(desktop_.screen().Bounds());
+  area.Intersect(bounds);
   damage_.Union(area);
 }
 
@@ -77,8 +83,10 @@ std::int64_t Compositor::Paint(Region area) {
   const Region screen(desktop_.screen().Bounds());
   // Only the shown windows whose rectangle meets the area are visited (the
   // window system finds them by place). A painter may create, destroy or
-  // restack windows: walk a copy of the list.
-  const std::vector<HWND> top = desktop_.windows().TopLevelMeeting(area.Extents());
+  // restack windows: walk a copy of the list (kept from paint to paint: a
+  // paint never runs inside another).
+  std::vector<HWND>& top = top_level_;
+  desktop_.windows().TopLevelMeeting(area.Extents(), &top);
   Region background(area);
   SkipCovered(top, {0, 0}, screen, &background);
   PaintBackground(background);
@@ -132,21 +140,22 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   const std::uint64_t generation = ws.Generation();
   std::vector<HWND> meeting;
   if (w->shown_children.Size() > 0) meeting = ws.ChildrenMeeting(*w, paint_extents);
-  SkipCovered(meeting, {client.left, client.top}, Region(client), &own);
-  if (w->frame == WindowFrame::kFramed) {
+  if (!meeting.empty()) SkipCovered(meeting, {client.left, client.top}, Region(client), &own);
+  // A paint inside the client area (the common case) leaves the frame alone.
+  if (const Rect e = own.Extents(); w->frame == WindowFrame::kFramed && client.Intersect(e) != e) {
     Region frame(own);
     frame.Subtract(Region(client));
     if (!frame.IsEmpty()) FramePainter(desktop_).Paint(*w, frame);
   }
   Region client_paint(own);
   client_paint.Intersect(client);
-  if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client_paint);
+  if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client, client_paint);
 
   // The painter may have changed the tree; look the window up again.
   w = ws.Find(hwnd);
   if (!w) return;
   if (w->shown_children.Size() == 0) return;
-  visible.Intersect(ws.ClientScreenRect(*w));
+  visible.Intersect(ws.Generation() == generation ? client : ws.ClientScreenRect(*w));
   const std::vector<HWND> children =
       ws.Generation() == generation && paint_extents == area.Extents()
           ? std::move(meeting)
@@ -158,12 +167,21 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
                              const Region& within, Region* paint) {
   WindowSystem& ws = desktop_.windows();
   const Rect extents = paint->Extents();
+  // Whether `within` holds all of the paint: then a window without a region
+  // whose rectangle holds it too covers it all, without region work.
+  const bool within_holds_paint =
+      within.RectCount() == 1 && within.Extents().Intersect(extents) == extents;
   Region covered;
   for (HWND h : windows) {
     const Window* c = ws.Find(h);
     if (!c || !c->visible || !c->opaque || !c->painter) continue;
     const Rect wr = c->rect.Offset(client_origin.x, client_origin.y);
     if (wr.Intersect(extents).IsEmpty()) continue;
+    if (within_holds_paint && !c->region && wr.Intersect(extents) == extents) {
+      skipped_.Union(*paint);
+      paint->Clear();
+      return;
+    }
     Region shape(wr);
     ws.IntersectShape(*c, wr, &shape);
     covered.Union(shape);
@@ -178,7 +196,7 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   skipped_.Union(covered);
 }
 
-void Compositor::PaintClient(const Window& w, const Region& clip) {
+void Compositor::PaintClient(const Window& w, const Rect& client_on_screen, const Region& clip) {
   DcObject paint_dc;
   paint_dc.kind = DcKind::kClient;
   paint_dc.hwnd = w.handle;
@@ -186,7 +204,6 @@ void Compositor::PaintClient(const Window& w, const Region& clip) {
   // The clip was worked out from the geometry as the paint began; while no
   // painter has changed it since, drawing calls take it as it is.
   paint_dc.paint_generation = paint_generation_;
-  const Rect client_on_screen = desktop_.windows().ClientScreenRect(w);
   paint_dc.paint_origin = {client_on_screen.left, client_on_screen.top};
   TemporaryDc dc(desktop_.gdi(), std::move(paint_dc));
   const Rect client = w.ClientRectInWindow();

@@ -64,7 +64,8 @@ class Compositor {
   std::int64_t Paint(Region area);
   void PaintBackground(const Region& area);
   void PaintTree(HWND hwnd, const Region& area, const Region& ancestor_clip);
-  void PaintClient(const Window& w, const Region& clip);
+  // client_on_screen: the window's client area on the screen, as it is now.
+  void PaintClient(const Window& w, const Rect& client_on_screen, const Region& clip);
   // Takes out of *paint what the opaque windows of the list (siblings whose
   // rectangles are relative to client_origin) cover within `within`: their
   // own paint writes every pixel there, so nothing beneath them is painted.
@@ -77,6 +78,7 @@ class Compositor {
   bool painting_ = false;
   std::uint64_t paint_generation_ = 0;  // the window geometry's, as a paint began
   Region skipped_;                      // left unpainted beneath opaque windows in this paint
+  std::vector<HWND> top_level_;         // the top-level windows this paint visits
 };
 
 }  // namespace vitrelle::platform

@@ -61,6 +61,7 @@ struct Desktop::Impl {
 
 Desktop::Desktop(const DesktopOptions& options) {
   impl_ = std::make_unique<Impl>(*this, options);
+  parts_ = {&impl_->screen, &impl_->windows, &impl_->compositor, &impl_->gdi, &impl_->colors};
   previous_ = current_;
   current_ = this;
   g_alive.push_back(this);
@@ -74,12 +75,6 @@ Desktop::~Desktop() {
 }
 
 void Desktop::ThrowNoneCurrent() { throw std::logic_error("no desktop is current on this thread"); }
-
-Screen& Desktop::screen() { return impl_->screen; }
-WindowSystem& Desktop::windows() { return impl_->windows; }
-Compositor& Desktop::compositor() { return impl_->compositor; }
-GdiObjects& Desktop::gdi() { return impl_->gdi; }
-SystemColors& Desktop::colors() { return impl_->colors; }
 
 TextRenderer& Desktop::text() {
   if (!impl_->text) impl_->text = std::make_unique<TextRenderer>(impl_->screen.Dpi());

@@ -68,12 +68,13 @@ class Desktop {
   }
   static Desktop* CurrentOrNull() { return current_; }
 
-  Screen& screen();
-  WindowSystem& windows();
-  Compositor& compositor();
-  GdiObjects& gdi();
+  // Read inline: every call into the platform asks for one or more of them.
+  Screen& screen() { return *parts_.screen; }
+  WindowSystem& windows() { return *parts_.windows; }
+  Compositor& compositor() { return *parts_.compositor; }
+  GdiObjects& gdi() { return *parts_.gdi; }
   TextRenderer& text();
-  SystemColors& colors();
+  SystemColors& colors() { return *parts_.colors; }
 
   // The clock defaults to a virtual one starting at 0; the live backend
   // installs a real clock.
@@ -112,6 +113,15 @@ class Desktop {
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  // Where the parts in impl_ live, set as soon as they are made.
+  struct Parts {
+    Screen* screen = nullptr;
+    WindowSystem* windows = nullptr;
+    Compositor* compositor = nullptr;
+    GdiObjects* gdi = nullptr;
+    SystemColors* colors = nullptr;
+  };
+  Parts parts_;
   Desktop* previous_ = nullptr;
 };
 

@@ -58,15 +58,19 @@ CopyPlace PlaceCopy(Point out_origin, const DcSurface& in, int x, int y, int wid
 // A new bitmap is zeroed as it is first used (see BitmapObject). A copy that
 // writes every one of its pixels from another surface (in, resolved) makes
 // that needless: the zeroing is called off before the copy opens the bitmap.
-void CallOffZeroingUnderWholeCopy(GdiObjects& gdi, HDC dst, int x, int y, int width, int height,
-                                  HDC src, const DcSurface& in, int src_x, int src_y) {
+// Gives the copy's place when it worked it out (a memory DC's logical origin
+// is its viewport, as the copy finds it again).
+std::optional<CopyPlace> CallOffZeroingUnderWholeCopy(GdiObjects& gdi, HDC dst, int x, int y,
+                                                      int width, int height, HDC src,
+                                                      const DcSurface& in, int src_x, int src_y) {
   const DcObject* dc = gdi.FindDc(dst);
-  if (!dc || dc->kind != DcKind::kMemory || dc->user_clip || dc->paint_clip) return;
+  if (!dc || dc->kind != DcKind::kMemory || dc->user_clip || dc->paint_clip) return std::nullopt;
   const BitmapObject* bmp = gdi.FindBitmap(dc->bitmap);
-  if (!bmp || !bmp->zero_pending || src == dst || width <= 0 || height <= 0) return;
+  if (!bmp || !bmp->zero_pending || src == dst || width <= 0 || height <= 0) return std::nullopt;
   const CopyPlace p = PlaceCopy(dc->viewport, in, x, y, width, height, src_x, src_y);
   const Rect all{0, 0, bmp->width, bmp->height};
   if (p.from.Offset(p.dx, p.dy).Intersect(all) == all) bmp->zero_pending = false;
+  return p;
 }
 
 }  // namespace
@@ -79,12 +83,14 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, in
   if (rop != SRCCOPY) return FALSE;
   DcSurface in;
   if (!d.gdi().Resolve(src, &in)) return FALSE;
-  CallOffZeroingUnderWholeCopy(d.gdi(), dst, x, y, width, height, src, in, src_x, src_y);
+  const std::optional<CopyPlace> placed =
+      CallOffZeroingUnderWholeCopy(d.gdi(), dst, x, y, width, height, src, in, src_x, src_y);
   Canvas out(d);
   if (!out.Open(dst)) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
 
-  const CopyPlace place = PlaceCopy(out.origin(), in, x, y, width, height, src_x, src_y);
+  const CopyPlace place =
+      placed ? *placed : PlaceCopy(out.origin(), in, x, y, width, height, src_x, src_y);
   const Rect& from = place.from;
   if (from.IsEmpty()) return TRUE;
   const int dx = place.dx, dy = place.dy;

@@ -108,6 +108,7 @@ static T* FindIn(Map& map, const HandleCache<T>& cache, HANDLE32 h) {
 
 template <typename T>
 static T* FindInTable(const HandleTable<T>& table, const HandleCache<T>& cache, HANDLE32 h) {
+  if (h == 0) return nullptr;  // no handle (a window DC's bitmap, say)
   if (T* held = cache.Get(h)) return held;
   T* found = table.Find(h);
   if (found) cache.Put(h, found);

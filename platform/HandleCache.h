@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,10 @@ class HandleTable {
       hole = (hole + 1) & Mask();
     }
     std::unique_ptr<T> object = std::move(slots_[hole].object);
-    *object = T{};
+    // Made anew in place: what it held goes at once, without a temporary.
+    static_assert(std::is_nothrow_default_constructible_v<T>);
+    std::destroy_at(object.get());
+    std::construct_at(object.get());
     if (spare_.size() < kKeptStorage) spare_.push_back(std::move(object));
     // Every later slot of the run that may sit in the hole moves back into it.
     for (std::size_t j = (hole + 1) & Mask(); slots_[j].handle != 0; j = (j + 1) & Mask()) {

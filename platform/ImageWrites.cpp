@@ -39,13 +39,13 @@ pixman_box32_t Writable(const char* what, pixman_image_t* image, const pixman_bo
 // pixman and the plain copies of its SRC composites write the same bits).
 void CopyRows(pixman_image_t* src, int x, int y, pixman_image_t* dst, int dst_x, int dst_y, int w,
               int h) {
-  const std::uint32_t* in = pixman_image_get_data(src);
-  std::uint32_t* out = pixman_image_get_data(dst);
   const std::size_t in_stride = pixman_image_get_stride(src) / 4;
   const std::size_t out_stride = pixman_image_get_stride(dst) / 4;
-  for (int row = 0; row < h; ++row) {
-    std::memcpy(out + (dst_y + row) * out_stride + dst_x, in + (y + row) * in_stride + x,
-                static_cast<std::size_t>(w) * 4);
+  const std::uint32_t* in = pixman_image_get_data(src) + y * in_stride + x;
+  std::uint32_t* out = pixman_image_get_data(dst) + dst_y * out_stride + dst_x;
+  const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+  for (int row = 0; row < h; ++row, in += in_stride, out += out_stride) {
+    std::memcpy(out, in, bytes);
   }
 }
 

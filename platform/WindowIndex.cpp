@@ -41,7 +41,16 @@ std::uint64_t WindowIndex::CellKey(std::int64_t x, std::int64_t y) {
 }
 
 void WindowIndex::Set(HWND hwnd, const Rect& rect, std::uint64_t key) {
-  Remove(hwnd);
+  if (hwnd != 0 && hwnd == set_aside_.hwnd && rect == set_aside_.rect && key == set_aside_.key) {
+    set_aside_.hwnd = 0;  // filed as it was: listed again as it is
+    return;
+  }
+  FileOutSetAside();
+  const Entry* old = entries_.Find(hwnd);
+  if (old) {
+    Unfile(*old);
+    entries_.Erase(hwnd);
+  }
   Entry e{Item{hwnd, rect, key}, Place::kNowhere};
   if (!IsNear(rect)) {
     e.place = Place::kFar;
@@ -53,10 +62,27 @@ void WindowIndex::Set(HWND hwnd, const Rect& rect, std::uint64_t key) {
 }
 
 void WindowIndex::Remove(HWND hwnd) {
+  if (hwnd == set_aside_.hwnd) return;  // unlisted already
   const Entry* e = entries_.Find(hwnd);
   if (!e) return;
-  Unfile(*e);
-  entries_.Erase(hwnd);
+  FileOutSetAside();
+  set_aside_ = e->item;
+}
+
+void WindowIndex::FileOutSetAside() {
+  if (set_aside_.hwnd == 0) return;
+  const HWND h = set_aside_.hwnd;
+  set_aside_.hwnd = 0;
+  if (const Entry* e = entries_.Find(h)) {
+    Unfile(*e);
+    entries_.Erase(h);
+  }
+}
+
+void WindowIndex::DropSetAside(std::vector<Item>* items) const {
+  if (set_aside_.hwnd == 0) return;
+  const HWND h = set_aside_.hwnd;
+  std::erase_if(*items, [h](const Item& i) { return i.hwnd == h; });
 }
 
 void WindowIndex::File(const Entry& e) {
@@ -158,22 +184,37 @@ void WindowIndex::Collect(const Rect& r, std::vector<Item>* out) const {
   }
 }
 
+void WindowIndex::Sorted(std::vector<Item>& items, bool descending, std::vector<HWND>* out) {
+  if (items.size() > 1) {
+    std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
+      return descending ? a.key > b.key : a.key < b.key;
+    });
+  }
+  out->clear();
+  out->reserve(items.size());
+  for (const Item& i : items) out->push_back(i.hwnd);
+}
+
 std::vector<HWND> WindowIndex::Sorted(std::vector<Item>& items, bool descending) {
-  std::sort(items.begin(), items.end(), [descending](const Item& a, const Item& b) {
-    return descending ? a.key > b.key : a.key < b.key;
-  });
   std::vector<HWND> out;
-  out.reserve(items.size());
-  for (const Item& i : items) out.push_back(i.hwnd);
+  Sorted(items, descending, &out);
   return out;
 }
 
 std::vector<HWND> WindowIndex::Meeting(const Rect& r) const {
-  if (entries_.size() == 0) return {};
+  std::vector<HWND> out;
+  Meeting(r, &out);
+  return out;
+}
+
+void WindowIndex::Meeting(const Rect& r, std::vector<HWND>* out) const {
+  out->clear();
+  if (Size() == 0) return;
   std::vector<Item>& items = scratch_;
   items.clear();
   Collect(r, &items);
-  return Sorted(items, false);
+  DropSetAside(&items);
+  Sorted(items, false, out);
 }
 
 std::vector<HWND> WindowIndex::Containing(Point p) const {
@@ -181,6 +222,7 @@ std::vector<HWND> WindowIndex::Containing(Point p) const {
   items.clear();
   if (!IsNear(p)) {
     CollectAll(&items);
+    DropSetAside(&items);
     return Sorted(items, true);
   }
   items.insert(items.end(), far_.begin(), far_.end());
@@ -192,6 +234,7 @@ std::vector<HWND> WindowIndex::Containing(Point p) const {
       if (i.rect.Contains(p)) items.push_back(i);
     }
   }
+  DropSetAside(&items);
   return Sorted(items, true);
 }
 

@@ -18,6 +18,12 @@
 //
 // The index does not know about visibility or the tree: its owner lists and
 // unlists windows as they are shown, hidden, moved, restacked and destroyed.
+//
+// The window unlisted last stays filed, set aside, until the index next
+// changes: no answer, Size or Contains counts it, and listed again at the same
+// rectangle and key (a window hidden and shown again in place, as a capture
+// does) it comes back without being filed anew. Any other change files it
+// out first.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +44,10 @@ class WindowIndex {
   void Set(HWND hwnd, const Rect& rect, std::uint64_t key);
   // Unlists the window; nothing for a window not listed.
   void Remove(HWND hwnd);
-  bool Contains(HWND hwnd) const { return entries_.Find(hwnd) != nullptr; }
-  int Size() const { return static_cast<int>(entries_.size()); }
+  bool Contains(HWND hwnd) const {
+    return hwnd != set_aside_.hwnd && entries_.Find(hwnd) != nullptr;
+  }
+  int Size() const { return static_cast<int>(entries_.size()) - (set_aside_.hwnd != 0 ? 1 : 0); }
 
   // Whether every coordinate lies within +-kNear.
   static bool IsNear(const Rect& r);
@@ -47,6 +55,8 @@ class WindowIndex {
 
   // The listed windows whose rectangle meets r, by ascending key.
   std::vector<HWND> Meeting(const Rect& r) const;
+  // The same into *out (emptied first), which keeps its storage.
+  void Meeting(const Rect& r, std::vector<HWND>* out) const;
   // The listed windows whose rectangle holds p, by descending key.
   std::vector<HWND> Containing(Point p) const;
 
@@ -70,13 +80,20 @@ class WindowIndex {
   static std::uint64_t CellKey(std::int64_t x, std::int64_t y);
   void File(const Entry& e);
   void Unfile(const Entry& e);
+  // Unlists the window set aside, if any, for good.
+  void FileOutSetAside();
+  // Takes the window set aside out of a question's items.
+  void DropSetAside(std::vector<Item>* items) const;
   // Appends to out, each once, the items meeting r.
   void Collect(const Rect& r, std::vector<Item>* out) const;
   void CollectAll(std::vector<Item>* out) const;
-  // Sorts the items and gives their windows.
+  // Sorts the items and gives their windows (into *out, emptied first).
   static std::vector<HWND> Sorted(std::vector<Item>& items, bool descending);
+  static void Sorted(std::vector<Item>& items, bool descending, std::vector<HWND>* out);
 
   HandleTable<Entry> entries_;
+  // The window unlisted last, still filed (hwnd 0: none); see above.
+  Item set_aside_{0, Rect{}, 0};
   HandleTable<std::vector<Item>, std::uint64_t> cells_;  // by CellKey, never 0
   // A window hidden and shown again, or moved back and forth, finds its
   // cells still there: a few cells left empty are kept.

@@ -121,12 +121,25 @@ bool WindowSystem::SetVisible(HWND hwnd, bool visible, bool* was_visible) {
   if (!w) return false;
   if (was_visible) *was_visible = w->visible;
   if (w->visible == visible) return true;
-  Region area = VisibleRegion(hwnd);
-  w->visible = visible;
-  Reindex(*w);
-  ++generation_;
-  area.Union(VisibleRegion(hwnd));
-  Damage(area);
+  // Hidden, the window shows nothing: what it shows while shown is the
+  // whole area either way.
+  // A window shown again with nothing changed since it was hidden shows
+  // what it showed then.
+  if (!visible) {
+    Region area = VisibleRegion(hwnd);
+    w->visible = false;
+    Reindex(*w);
+    ++generation_;
+    Damage(area);
+    last_hidden_ = {hwnd, generation_, std::move(area)};
+  } else {
+    w->visible = true;
+    Reindex(*w);
+    const bool as_hidden = last_hidden_.hwnd == hwnd && last_hidden_.generation == generation_;
+    ++generation_;
+    Damage(as_hidden ? last_hidden_.area : VisibleRegion(hwnd));
+    last_hidden_ = {};
+  }
   return true;
 }
 
@@ -215,6 +228,7 @@ bool WindowSystem::SetRegion(HWND hwnd, HRGN rgn) {
 bool WindowSystem::Invalidate(HWND hwnd, const Rect* client_rect) {
   const Window* w = Find(hwnd);
   if (!w) return false;
+  if (!w->visible) return true;  // hidden, it shows nothing to damage
   Region area = VisibleClientRegion(hwnd);
   if (client_rect) {
     const Rect c = ClientScreenRect(*w);
@@ -374,8 +388,8 @@ std::vector<HWND> WindowSystem::ChildrenMeeting(const Window& w, const Rect& scr
   return w.shown_children.Meeting(Localize(screen_rect, {client.left, client.top}));
 }
 
-std::vector<HWND> WindowSystem::TopLevelMeeting(const Rect& screen_rect) const {
-  return shown_top_level_.Meeting(screen_rect);
+void WindowSystem::TopLevelMeeting(const Rect& screen_rect, std::vector<HWND>* out) const {
+  shown_top_level_.Meeting(screen_rect, out);
 }
 
 }  // namespace vitrelle::platform

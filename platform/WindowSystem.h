@@ -101,8 +101,9 @@ class WindowSystem {
   // The shown children of the window (its own visible flag set; ancestors
   // are not asked) whose rectangle meets the screen rectangle, bottom to top.
   std::vector<HWND> ChildrenMeeting(const Window& w, const Rect& screen_rect) const;
-  // The same for the top-level windows.
-  std::vector<HWND> TopLevelMeeting(const Rect& screen_rect) const;
+  // The same for the top-level windows, into *out (emptied first, which
+  // keeps its storage).
+  void TopLevelMeeting(const Rect& screen_rect, std::vector<HWND>* out) const;
   // Changes with every change that can move or reshape what any window shows
   // (creation, destruction, showing, hiding, moving, restacking, regions):
   // whatever was worked out from the geometry at one generation holds as long
@@ -129,6 +130,14 @@ class WindowSystem {
   WindowIndex shown_top_level_;
   std::uint64_t next_stack_key_ = 1;
   std::uint64_t generation_ = 0;
+  // The window hidden last, the generation its hiding made and the area it
+  // showed until then (hwnd 0: none).
+  struct Hidden {
+    HWND hwnd = 0;
+    std::uint64_t generation = 0;
+    Region area;
+  };
+  Hidden last_hidden_;
 };
 
 }  // namespace vitrelle::platform

@@ -5,7 +5,11 @@
 
 #include "PlatformFixture.h"
 #include "platform/Compositor.h"
+#include "platform/Gdi.h"
+#include "platform/ImageWrites.h"
 #include "platform/Picture.h"
+#include "platform/Screen.h"
+#include "platform/WindowSystem.h"
 
 namespace vitrelle::testing {
 namespace {
@@ -262,6 +266,136 @@ TEST_F(CompositorTest, WindowRegionClipsPainting) {
 }
 
 // --- painting never recurses -------------------------------------------------
+
+// What the screen shows now (after pumps) is what repainting all of it shows.
+void ExpectScreenAsAWholeRepaintShows(Desktop& desktop) {
+  const Screen& screen = desktop.screen();
+  const auto pixels = [&screen] {
+    return std::vector<std::uint32_t>(screen.Pixels(),
+                                      screen.Pixels() + screen.StrideBytes() / 4 * screen.Height());
+  };
+  const std::vector<std::uint32_t> pumped = pixels();
+  desktop.compositor().Repaint(Region(screen.Bounds()));
+  EXPECT_EQ(pumped, pixels());
+}
+
+// An opaque child over the damage: its parent paints nothing there, with or
+// without a region that holds the damage; where its region leaves part of the
+// damage out, or the damage reaches past it or over the parent's frame, the
+// parent paints. A child that moves away while it paints leaves what it
+// covered to the next pump, which the parent paints then. The damaged pixels
+// are scribbled over first: whatever is not painted again shows.
+struct CoverCase {
+  const char* name;
+  Rect damage;          // screen coordinates
+  bool rect_region;     // the child's region: its whole rectangle, else none
+  bool ellipse_region;  // an ellipse, which leaves the damage's corners out
+  bool moves_away;      // on its first paint
+  int parent_paints;    // after the two pumps
+  bool framed = false;  // the parent; the child then reaches over its frame
+};
+
+TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered) {
+  const CoverCase cases[] = {
+      {"inside, no region", Rect::FromXYWH(60, 60, 20, 10), false, false, false, 0},
+      {"inside, a region of its rectangle", Rect::FromXYWH(60, 60, 20, 10), true, false, false, 0},
+      {"the whole child, an ellipse", Rect::FromXYWH(50, 50, 50, 30), false, true, false, 1},
+      {"reaching past it", Rect::FromXYWH(90, 60, 30, 10), false, false, false, 1},
+      {"inside, moving away", Rect::FromXYWH(60, 60, 20, 10), false, false, true, 1},
+      {"inside, a region, moving away", Rect::FromXYWH(60, 60, 20, 10), true, false, true, 1},
+      {"over the parent's frame", Rect::FromXYWH(19, 37, 50, 30), false, false, false, 1, true},
+  };
+  for (const CoverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int parent_paints = 0;
+    WindowDesc parent_desc;
+    parent_desc.rect = Rect::FromXYWH(20, 20, 200, 150);
+    parent_desc.frame = c.framed ? WindowFrame::kFramed : WindowFrame::kNone;
+    parent_desc.visible = true;
+    parent_desc.painter = [&](HDC hdc, const Rect& client) {
+      ++parent_paints;
+      FillSolidRect(hdc, client, kFormColor);
+    };
+    const HWND parent = CreateDesktopWindow(parent_desc);
+    HWND child = 0;
+    bool moved = false;
+    WindowDesc child_desc;
+    child_desc.parent = parent;
+    // (50, 50) on the screen; framed, (19, 37), the client area at (24, 42).
+    child_desc.rect = c.framed ? Rect::FromXYWH(-5, -5, 50, 30) : Rect::FromXYWH(30, 30, 50, 30);
+    child_desc.visible = true;
+    child_desc.opaque = true;
+    child_desc.painter = [&](HDC hdc, const Rect& client) {
+      FillSolidRect(hdc, client, kControlColor);
+      if (c.moves_away && !moved) {
+        moved = true;
+        MoveWindow(child, 130, 100, 50, 30, FALSE);
+      }
+    };
+    child = CreateDesktopWindow(child_desc);
+    if (c.rect_region) SetWindowRgn(child, CreateRectRgn(0, 0, 50, 30), FALSE);
+    if (c.ellipse_region) SetWindowRgn(child, CreateEllipticRgn(0, 0, 50, 30), FALSE);
+    desktop().Pump();
+    parent_paints = 0;
+    moved = false;
+
+    const Rect& d = c.damage;
+    FillBox(desktop().screen().Image(), {d.left, d.top, d.right, d.bottom}, 0xFFFF00FFu);
+    desktop().compositor().Damage(Region(c.damage));
+    desktop().Pump();
+    desktop().Pump();
+    EXPECT_EQ(parent_paints, c.parent_paints);
+    ExpectScreenAsAWholeRepaintShows(desktop());
+    DestroyWindow(parent);
+    desktop().Pump();
+  }
+}
+
+// A window hidden and shown again damages what it shows once shown, whatever
+// changed while it was hidden; the next pump shows what a whole repaint does.
+struct ReshowCase {
+  const char* name;
+  void (*meanwhile)(HWND parent, HWND child, HWND other);
+};
+
+TEST_F(CompositorTest, AWindowShownAgainDamagesWhatItShowsNow) {
+  const ReshowCase cases[] = {
+      {"nothing", [](HWND, HWND, HWND) {}},
+      {"itself moved", [](HWND, HWND child, HWND) { MoveWindow(child, 90, 40, 50, 30, FALSE); }},
+      {"its parent moved",
+       [](HWND parent, HWND, HWND) { MoveWindow(parent, 60, 70, 200, 150, FALSE); }},
+      {"its parent given a region",
+       [](HWND parent, HWND, HWND) { SetWindowRgn(parent, CreateRectRgn(0, 0, 50, 200), FALSE); }},
+      {"another hidden and shown",
+       [](HWND, HWND, HWND other) {
+         ShowWindow(other, SW_HIDE);
+         ShowWindow(other, SW_SHOW);
+       }},
+      {"brought to top", [](HWND, HWND child, HWND) { BringWindowToTop(child); }},
+  };
+  for (const ReshowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND parent = MakeWindow({.rect = Rect::FromXYWH(20, 20, 200, 150), .color = kFormColor});
+    const HWND child = MakeWindow(
+        {.parent = parent, .rect = Rect::FromXYWH(30, 30, 50, 30), .color = kControlColor});
+    const HWND other = MakeWindow(
+        {.parent = parent, .rect = Rect::FromXYWH(40, 50, 50, 30), .color = kSiblingColor});
+    desktop().Pump();
+    ShowWindow(child, SW_HIDE);
+    desktop().Pump();
+    c.meanwhile(parent, child, other);
+    desktop().Pump();
+    ShowWindow(child, SW_SHOW);
+    Region missed = desktop().windows().VisibleRegion(child);
+    ASSERT_FALSE(missed.IsEmpty());
+    missed.Subtract(desktop().compositor().PendingDamage());
+    EXPECT_TRUE(missed.IsEmpty()) << "left out of the damage: " << missed.Area() << " pixels";
+    desktop().Pump();
+    ExpectScreenAsAWholeRepaintShows(desktop());
+    DestroyWindow(parent);
+    desktop().Pump();
+  }
+}
 
 TEST_F(CompositorTest, InvalidationsDuringPaintingWaitForTheNextPump) {
   HWND w = 0;

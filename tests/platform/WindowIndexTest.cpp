@@ -1,6 +1,7 @@
 // Windows found by place: after every kind of change, painting's and
 // hit-testing's questions to the index get what a walk of every child in
 // z-order gets.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -169,6 +170,105 @@ TEST(WindowIndexAlone, AnswersEachWindowOnceByKey) {
   index.Remove(99);  // not listed: nothing
   EXPECT_EQ(index.Meeting(Rect{0, 0, 300, 300}), (std::vector<HWND>{3, 4}));
   EXPECT_EQ(index.Size(), 4);
+}
+
+// A window unlisted and listed again (hidden and shown, as a capture does),
+// alone or among other changes: the answers follow what is listed now, its
+// old place and key count for nothing.
+struct IndexStep {
+  enum Kind { kSet, kRemove } kind;
+  HWND hwnd;
+  Rect rect{};
+  std::uint64_t key = 0;
+};
+
+struct RelistCase {
+  const char* name;
+  std::vector<IndexStep> steps;
+  std::vector<HWND> listed;            // Size and Contains
+  std::vector<HWND> meeting_all;       // Meeting the whole area, by key
+  std::vector<HWND> containing_60_60;  // Containing (60, 60), top first
+};
+
+TEST(WindowIndexAlone, AnswersWhatIsListedAfterAWindowIsUnlistedAndListedAgain) {
+  using S = IndexStep;
+  const Rect a{0, 0, 100, 100}, b{50, 50, 150, 150}, c{40, 40, 70, 70};
+  const Rect away{300, 300, 340, 340}, nothing{5, 5, 5, 90};
+  const RelistCase cases[] = {
+      {"unlisted", {{S::kRemove, 1}}, {2, 3}, {2, 3}, {3, 2}},
+      {"unlisted twice", {{S::kRemove, 1}, {S::kRemove, 1}}, {2, 3}, {2, 3}, {3, 2}},
+      {"listed again in place",
+       {{S::kRemove, 1}, {S::kSet, 1, a, 10}},
+       {1, 2, 3},
+       {1, 2, 3},
+       {3, 2, 1}},
+      {"listed again elsewhere",
+       {{S::kRemove, 1}, {S::kSet, 1, away, 10}},
+       {1, 2, 3},
+       {1, 2, 3},
+       {3, 2}},
+      {"listed again under a new key",
+       {{S::kRemove, 1}, {S::kSet, 1, a, 40}},
+       {1, 2, 3},
+       {2, 3, 1},
+       {1, 3, 2}},
+      {"listed again as nothing",
+       {{S::kRemove, 1}, {S::kSet, 1, nothing, 10}},
+       {1, 2, 3},
+       {2, 3},
+       {3, 2}},
+      {"another unlisted meanwhile",
+       {{S::kRemove, 1}, {S::kRemove, 2}, {S::kSet, 1, a, 10}},
+       {1, 3},
+       {1, 3},
+       {3, 1}},
+      {"another moved meanwhile",
+       {{S::kRemove, 1}, {S::kSet, 3, away, 30}, {S::kSet, 1, a, 10}},
+       {1, 2, 3},
+       {1, 2, 3},
+       {2, 1}},
+      {"both unlisted", {{S::kRemove, 1}, {S::kRemove, 3}}, {2}, {2}, {2}},
+      {"both unlisted, the first listed again",
+       {{S::kRemove, 1}, {S::kRemove, 3}, {S::kSet, 1, a, 10}},
+       {1, 2},
+       {1, 2},
+       {2, 1}},
+      {"both unlisted, the other listed again",
+       {{S::kRemove, 1}, {S::kRemove, 3}, {S::kSet, 3, c, 30}},
+       {2, 3},
+       {2, 3},
+       {3, 2}},
+  };
+  for (const RelistCase& t : cases) {
+    SCOPED_TRACE(t.name);
+    WindowIndex index;
+    index.Set(1, a, 10);
+    index.Set(2, b, 20);
+    index.Set(3, c, 30);
+    for (const IndexStep& step : t.steps) {
+      if (step.kind == IndexStep::kSet) {
+        index.Set(step.hwnd, step.rect, step.key);
+      } else {
+        index.Remove(step.hwnd);
+      }
+    }
+    std::vector<HWND> listed;
+    for (HWND h : {1u, 2u, 3u}) {
+      if (index.Contains(h)) listed.push_back(h);
+    }
+    EXPECT_EQ(listed, t.listed);
+    EXPECT_EQ(index.Size(), static_cast<int>(t.listed.size()));
+    EXPECT_EQ(index.Meeting(Rect{-10, -10, 400, 400}), t.meeting_all);
+    // Into a list that a question before left filled: the same answer.
+    std::vector<HWND> kept{7, 8, 9, 10};
+    index.Meeting(Rect{-10, -10, 400, 400}, &kept);
+    EXPECT_EQ(kept, t.meeting_all);
+    EXPECT_EQ(index.Containing({60, 60}), t.containing_60_60);
+    // A far question is answered with every listed window.
+    std::vector<HWND> far = index.Meeting(Rect{0, 0, 1 << 29, 10});
+    std::sort(far.begin(), far.end());
+    EXPECT_EQ(far, t.listed);
+  }
 }
 
 }  // namespace
