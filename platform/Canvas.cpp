@@ -11,11 +11,12 @@ namespace vitrelle::platform {
 
 bool Canvas::Open(HDC hdc) {
   GdiObjects& gdi = desktop_.gdi();
-  if (!gdi.Resolve(hdc, &surface_)) return false;
+  const DcObject* dc = gdi.FindDc(hdc);
+  if (!dc || !gdi.Resolve(*dc, &surface_)) return false;
   if (!surface_.is_screen) {
-    if (BitmapObject* bmp = gdi.FindBitmap(gdi.FindDc(hdc)->bitmap)) ++bmp->writes;
+    if (BitmapObject* bmp = gdi.FindBitmap(dc->bitmap)) ++bmp->writes;
   }
-  clip_ = gdi.WriteClip(hdc, surface_);
+  clip_ = gdi.WriteClip(*dc, surface_);
   return true;
 }
 

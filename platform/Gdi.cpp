@@ -152,14 +152,14 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   GdiObjects& gdi = Table();
   DcObject* dc = gdi.FindDc(hdc);
   DcSurface s;
-  if (!dc || !gdi.Resolve(hdc, &s)) return ERROR;
+  if (!dc || !gdi.Resolve(*dc, &s)) return ERROR;
   const Rect device = Rect{left, top, right, bottom}.Offset(dc->viewport.x, dc->viewport.y);
   if (dc->user_clip) {
     dc->user_clip->Intersect(device);
   } else {
     dc->user_clip = Region(device);
   }
-  return RegionType(gdi.WriteClip(hdc, s));
+  return RegionType(gdi.WriteClip(*dc, s));
 }
 
 int SelectClipRgn(HDC hdc, HRGN rgn) {
@@ -169,15 +169,15 @@ int SelectClipRgn(HDC hdc, HRGN rgn) {
   if (rgn == 0) {
     dc->user_clip.reset();
     DcSurface s;
-    if (!gdi.Resolve(hdc, &s)) return ERROR;
-    return RegionType(gdi.WriteClip(hdc, s));
+    if (!gdi.Resolve(*dc, &s)) return ERROR;
+    return RegionType(gdi.WriteClip(*dc, s));
   }
   const RegionObject* r = gdi.FindRegion(rgn);
   if (!r) return ERROR;
   dc->user_clip = r->region;
   DcSurface s;
-  if (!gdi.Resolve(hdc, &s)) return ERROR;
-  return RegionType(gdi.WriteClip(hdc, s));
+  if (!gdi.Resolve(*dc, &s)) return ERROR;
+  return RegionType(gdi.WriteClip(*dc, s));
 }
 
 int GetClipBox(HDC hdc, Rect* box) {

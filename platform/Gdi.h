@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -154,6 +155,16 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 // would point by point (points outside the clip are left alone), for the
 // price of one drawing call.
 BOOL InvertPixels(HDC hdc, std::span<const Point> points);
+// A row or column of points: `count` of them, `first` and then each one
+// `step` on from the one before.
+struct PointRun {
+  Point first;
+  Point step;
+  std::int64_t count = 0;
+};
+// Inverts the points of each run in turn, as InvertPixels of them listed one
+// by one would; a run costs the points of it that lie in the clip.
+BOOL InvertPointRuns(HDC hdc, std::span<const PointRun> runs);
 
 // --- regions (window regions are in window coordinates) --------------------
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
@@ -197,6 +208,28 @@ BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color);
 // colours (a control's glyph). FALSE for a negative size or a colour count
 // that does not match it.
 BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height, std::span<const COLORREF> colors);
+// A block of colours for FillColorBlock made ready to draw again and again:
+// each colour converted once to the pixel ColorrefToPixel makes of it (0
+// where CLR_INVALID leaves the pixel as it is).
+class ColorBlock {
+ public:
+  ColorBlock() = default;
+  // Throws std::invalid_argument for a negative size or a colour count that
+  // does not match it.
+  ColorBlock(int width, int height, std::span<const COLORREF> colors);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::span<const std::uint32_t> pixels() const { return pixels_; }
+  // Whether any pixel is left as it is.
+  bool has_holes() const { return has_holes_; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  bool has_holes_ = false;
+};
+// FillColorBlock of the block's colours.
+BOOL FillColorBlock(HDC hdc, int x, int y, const ColorBlock& block);
 BOOL FrameRectangle(HDC hdc, const Rect& rect, COLORREF color, int width = 1);
 BOOL FillEllipse(HDC hdc, const Rect& box, COLORREF color);
 BOOL FrameEllipse(HDC hdc, const Rect& box, COLORREF color, int width = 1);

@@ -1,9 +1,12 @@
 // The block copy, pixel and drawing functions of Gdi.h.
+#include <fmt/format.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -144,6 +147,46 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   return PixelToColorref(pixel);
 }
 
+namespace {
+
+// The inverse of a pixel as a fill writes it: opaque, on an 8-bit screen the
+// palette colour nearest to it.
+auto Inversion(const Canvas& c) {
+  const Screen& screen = Desktop::Current().screen();
+  const bool palettized = c.surface().is_screen && screen.IsPalettized();
+  return [&screen, palettized](std::uint32_t pixel) {
+    const std::uint32_t inverse = (pixel ^ 0x00FFFFFFu) | 0xFF000000u;
+    return palettized ? screen.DisplayColor(inverse) : inverse;
+  };
+}
+
+// n / d rounded up, for d > 0.
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) {
+  return n >= 0 ? (n + d - 1) / d : -(-n / d);
+}
+
+// Narrows [from, to) to the indexes i for which a + i * step lies in
+// [lo, hi), along one axis.
+void NarrowRun(std::int64_t a, std::int64_t step, std::int64_t lo, std::int64_t hi,
+               std::int64_t& from, std::int64_t& to) {
+  if (step == 0) {
+    if (a < lo || a >= hi) to = from;
+    return;
+  }
+  if (step < 0) {
+    // a + i * step in [lo, hi) is -a + i * -step in [1 - hi, 1 - lo).
+    const std::int64_t flipped_lo = 1 - hi, flipped_hi = 1 - lo;
+    a = -a;
+    step = -step;
+    lo = flipped_lo;
+    hi = flipped_hi;
+  }
+  from = std::max(from, CeilDiv(lo - a, step));
+  to = std::min(to, CeilDiv(hi - a, step));
+}
+
+}  // namespace
+
 BOOL InvertPixels(HDC hdc, std::span<const Point> points) {
   Canvas c(Desktop::Current());
   if (!c.Open(hdc)) return FALSE;
@@ -162,14 +205,39 @@ BOOL InvertPixels(HDC hdc, std::span<const Point> points) {
     if (!clip_is_rect && !c.clip().Contains(p)) continue;
     inside.push_back(p);
   }
-  // The inverse as a fill writes it: opaque, on an 8-bit screen the palette
-  // colour nearest to it.
-  const Screen& screen = Desktop::Current().screen();
-  const bool palettized = c.surface().is_screen && screen.IsPalettized();
-  MapPixels(c.surface().image, inside, [&](std::uint32_t pixel) {
-    const std::uint32_t inverse = (pixel ^ 0x00FFFFFFu) | 0xFF000000u;
-    return palettized ? screen.DisplayColor(inverse) : inverse;
-  });
+  MapPixels(c.surface().image, inside, Inversion(c));
+  return TRUE;
+}
+
+BOOL InvertPointRuns(HDC hdc, std::span<const PointRun> runs) {
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  // Each run is cut to the clip's extents at once; within one rectangle of
+  // clip what is left goes in a stride, else point by point.
+  const bool clip_is_rect = c.ClipIsRect();
+  const Rect clip_box = c.clip().Extents();
+  const auto invert = Inversion(c);
+  std::vector<Point> inside;
+  for (const PointRun& run : runs) {
+    // In 64 bits: a run may reach beyond the int range.
+    const std::int64_t x = std::int64_t{run.first.x} + c.origin().x;
+    const std::int64_t y = std::int64_t{run.first.y} + c.origin().y;
+    std::int64_t from = 0, to = run.count;
+    NarrowRun(x, run.step.x, clip_box.left, clip_box.right, from, to);
+    NarrowRun(y, run.step.y, clip_box.top, clip_box.bottom, from, to);
+    if (from >= to) continue;
+    auto at = [&](std::int64_t i) {
+      return Point{static_cast<int>(x + i * run.step.x), static_cast<int>(y + i * run.step.y)};
+    };
+    if (clip_is_rect) {
+      MapPixelRun(c.surface().image, at(from), run.step, to - from, invert);
+      continue;
+    }
+    for (std::int64_t i = from; i < to; ++i) {
+      if (c.clip().Contains(at(i))) inside.push_back(at(i));
+    }
+  }
+  MapPixels(c.surface().image, inside, invert);
   return TRUE;
 }
 
@@ -225,37 +293,64 @@ BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color) {
   return TRUE;
 }
 
+namespace {
+bool BlockSizeFits(int width, int height, std::size_t count) {
+  return width >= 0 && height >= 0 &&
+         count == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+}  // namespace
+
+ColorBlock::ColorBlock(int width, int height, std::span<const COLORREF> colors)
+    : width_(width), height_(height) {
+  if (!BlockSizeFits(width, height, colors.size()))
+    throw std::invalid_argument(
+        fmt::format("a {} x {} colour block given {} colours", width, height, colors.size()));
+  pixels_.resize(colors.size());
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    has_holes_ |= colors[i] == CLR_INVALID;
+    pixels_[i] = colors[i] == CLR_INVALID ? 0 : ColorrefToPixel(colors[i]);
+  }
+}
+
 BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height,
                     std::span<const COLORREF> colors) {
-  if (width < 0 || height < 0 ||
-      colors.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    return FALSE;
+  if (!BlockSizeFits(width, height, colors.size())) return FALSE;
+  return FillColorBlock(hdc, x, y, ColorBlock(width, height, colors));
+}
+
+BOOL FillColorBlock(HDC hdc, int x, int y, const ColorBlock& colors) {
+  const int width = colors.width(), height = colors.height();
+  const std::span<const std::uint32_t> pixels = colors.pixels();
+  const bool skips = colors.has_holes();
   Canvas c(Desktop::Current());
   if (!c.Open(hdc)) return FALSE;
   const Rect block =
       Rect::FromXYWH(SaturatingAdd(x, c.origin().x), SaturatingAdd(y, c.origin().y), width, height);
   if (block.IsEmpty()) return TRUE;
-  // The pixels as the fills would write them. Only on an 8-bit screen does
-  // a colour's pixel take working out: there, once for each run of it.
-  std::vector<std::uint32_t> pixels(colors.size());
-  const bool palettized = c.surface().is_screen && Desktop::Current().screen().IsPalettized();
-  bool skips = false;
-  COLORREF last = CLR_INVALID;
-  std::uint32_t last_pixel = 0;
-  for (std::size_t i = 0; i < colors.size(); ++i) {
-    skips |= colors[i] == CLR_INVALID;
-    pixels[i] = ColorrefToPixel(colors[i]);  // what is left out is never copied
-  }
-  for (std::size_t i = 0; palettized && i < colors.size(); ++i) {
-    if (colors[i] != last) {
-      last = colors[i];
-      last_pixel = c.FillPixel(last);
+  // The pixels as the fills would write them: only on an 8-bit screen does
+  // a pixel take working out, there once for each run of it.
+  const std::uint32_t* source = pixels.data();
+  std::vector<std::uint32_t> mapped;
+  const Screen& screen = Desktop::Current().screen();
+  if (c.surface().is_screen && screen.IsPalettized()) {
+    mapped.resize(pixels.size());
+    std::uint32_t last = 0, last_mapped = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      if (i == 0 || pixels[i] != last) {
+        last = pixels[i];
+        last_mapped = screen.DisplayColor(last);
+      }
+      mapped[i] = last_mapped;  // what is left out is never copied
     }
-    pixels[i] = last_pixel;
+    source = mapped.data();
   }
   pixman_image_t* target = c.surface().image;
   auto from = [&](int tx, int ty) {
-    return pixels.data() + static_cast<std::size_t>(ty - block.top) * width + (tx - block.left);
+    return source + static_cast<std::size_t>(ty - block.top) * width + (tx - block.left);
+  };
+  auto left_out = [&](int tx, int ty) {
+    return (pixels[static_cast<std::size_t>(ty - block.top) * width + (tx - block.left)] >> 24) ==
+           0;
   };
   // Copies the part of the block inside the box: all of it at once when no
   // pixel is left out, else row by row in runs of the pixels written.
@@ -268,14 +363,13 @@ BOOL FillColorBlock(HDC hdc, int x, int y, int width, int height,
       return;
     }
     for (int ty = part.top; ty < part.bottom; ++ty) {
-      const COLORREF* row = colors.data() + static_cast<std::size_t>(ty - block.top) * width;
       for (int tx = part.left; tx < part.right;) {
-        if (row[tx - block.left] == CLR_INVALID) {
+        if (left_out(tx, ty)) {
           ++tx;
           continue;
         }
         int end = tx + 1;
-        while (end < part.right && row[end - block.left] != CLR_INVALID) ++end;
+        while (end < part.right && !left_out(end, ty)) ++end;
         CopyPixels(from(tx, ty), static_cast<std::size_t>(width), target, {tx, ty, end, ty + 1});
         tx = end;
       }

@@ -196,9 +196,12 @@ bool GdiObjects::PaintGeometryHolds(const DcObject& dc) const {
 
 bool GdiObjects::Resolve(HDC hdc, DcSurface* s) {
   const DcObject* dc = FindDc(hdc);
-  if (!dc) return false;
-  if (dc->kind == DcKind::kMemory) {
-    BitmapObject* bmp = FindBitmap(dc->bitmap);
+  return dc && Resolve(*dc, s);
+}
+
+bool GdiObjects::Resolve(const DcObject& dc, DcSurface* s) {
+  if (dc.kind == DcKind::kMemory) {
+    BitmapObject* bmp = FindBitmap(dc.bitmap);
     if (!bmp) return false;
     s->image = bmp->Image();
     s->width = bmp->width;
@@ -212,54 +215,56 @@ bool GdiObjects::Resolve(HDC hdc, DcSurface* s) {
     s->height = screen.Height();
     s->is_screen = true;
     s->device_origin = {0, 0};
-    if (PaintGeometryHolds(*dc)) {
-      s->device_origin = dc->paint_origin;
-    } else if (dc->kind != DcKind::kScreen) {
+    if (PaintGeometryHolds(dc)) {
+      s->device_origin = dc.paint_origin;
+    } else if (dc.kind != DcKind::kScreen) {
       const WindowSystem& ws = desktop_.windows();
-      const Window* w = ws.Find(dc->hwnd);
+      const Window* w = ws.Find(dc.hwnd);
       if (!w) return false;
-      const Rect r =
-          dc->kind == DcKind::kWindow ? ws.WindowScreenRect(*w) : ws.ClientScreenRect(*w);
+      const Rect r = dc.kind == DcKind::kWindow ? ws.WindowScreenRect(*w) : ws.ClientScreenRect(*w);
       s->device_origin = {r.left, r.top};
     }
   }
   s->pixels = pixman_image_get_data(s->image);
   s->stride = pixman_image_get_stride(s->image) / 4;
-  s->origin = {SaturatingAdd(s->device_origin.x, dc->viewport.x),
-               SaturatingAdd(s->device_origin.y, dc->viewport.y)};
+  s->origin = {SaturatingAdd(s->device_origin.x, dc.viewport.x),
+               SaturatingAdd(s->device_origin.y, dc.viewport.y)};
   return true;
 }
 
 Region GdiObjects::WriteClip(HDC hdc, const DcSurface& s) {
   const DcObject* dc = FindDc(hdc);
-  if (!dc) return Region();
+  return dc ? WriteClip(*dc, s) : Region();
+}
+
+Region GdiObjects::WriteClip(const DcObject& dc, const DcSurface& s) {
   Region clip;
-  switch (dc->kind) {
+  switch (dc.kind) {
     case DcKind::kMemory:
     case DcKind::kScreen:
       clip = Region(s.Bounds());
       break;
     case DcKind::kWindow:
-      clip = desktop_.windows().VisibleRegion(dc->hwnd);
+      clip = desktop_.windows().VisibleRegion(dc.hwnd);
       break;
     case DcKind::kClient:
-      if (PaintGeometryHolds(*dc)) {
+      if (PaintGeometryHolds(dc)) {
         // A paint's clip and a clip rectangle the painter set (the common
         // case) meet in one rectangle, without region work.
-        if (dc->user_clip && dc->paint_clip->RectCount() == 1 && dc->user_clip->RectCount() <= 1) {
-          const Rect user = dc->user_clip->Extents().Offset(s.device_origin.x, s.device_origin.y);
-          return Region(dc->paint_clip->Extents().Intersect(user));
+        if (dc.user_clip && dc.paint_clip->RectCount() == 1 && dc.user_clip->RectCount() <= 1) {
+          const Rect user = dc.user_clip->Extents().Offset(s.device_origin.x, s.device_origin.y);
+          return Region(dc.paint_clip->Extents().Intersect(user));
         }
-        clip = *dc->paint_clip;
+        clip = *dc.paint_clip;
       } else {
-        clip = desktop_.windows().VisibleClientRegion(dc->hwnd);
-        if (dc->paint_clip) clip.Intersect(*dc->paint_clip);
+        clip = desktop_.windows().VisibleClientRegion(dc.hwnd);
+        if (dc.paint_clip) clip.Intersect(*dc.paint_clip);
       }
       break;
   }
-  if (dc->paint_clip && dc->kind != DcKind::kClient) clip.Intersect(*dc->paint_clip);
-  if (dc->user_clip) {
-    Region user(*dc->user_clip);
+  if (dc.paint_clip && dc.kind != DcKind::kClient) clip.Intersect(*dc.paint_clip);
+  if (dc.user_clip) {
+    Region user(*dc.user_clip);
     user.Translate(s.device_origin.x, s.device_origin.y);
     clip.Intersect(user);
   }

@@ -148,9 +148,12 @@ class GdiObjects {
 
   // Resolves the DC; false for an unknown DC or one whose window is gone.
   bool Resolve(HDC hdc, DcSurface* surface);
+  // The same for a DC already found (FindDc), without looking it up again.
+  bool Resolve(const DcObject& dc, DcSurface* surface);
   // Where drawing through the DC may write, in target coordinates (already
   // within the target's bounds).
   Region WriteClip(HDC hdc, const DcSurface& surface);
+  Region WriteClip(const DcObject& dc, const DcSurface& surface);
 
   int DcCount() const;
   int BitmapCount() const;

@@ -1,11 +1,16 @@
 #include "platform/ImageWrites.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace vitrelle::platform {
 namespace {
@@ -60,7 +65,53 @@ bool SourceIsPlainCopy(pixman_image_t* src, pixman_image_t* dst) {
   return from == to || (from == PIXMAN_a8r8g8b8 && to == PIXMAN_x8r8g8b8);
 }
 
+std::atomic<bool> avx2_allowed{true};
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Whether the processor has AVX2 (asked once) and its paths are allowed.
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has && avx2_allowed.load(std::memory_order_relaxed);
+}
+
+// Sets the box's pixels of 32-bit rows to the value, 32 and then eight at a
+// time, then the last few as the row's last eight (one by one in a row
+// narrower than that).
+__attribute__((target("avx2"))) void FillRowsAvx2(std::uint32_t* data, int stride,
+                                                  const pixman_box32_t& b, std::uint32_t value) {
+  const __m256i eight = _mm256_set1_epi32(static_cast<int>(value));
+  const int w = b.x2 - b.x1;
+  for (int y = b.y1; y < b.y2; ++y) {
+    std::uint32_t* row = data + static_cast<std::size_t>(y) * stride + b.x1;
+    auto* at = reinterpret_cast<__m256i*>(row);
+    int x = 0;
+    for (; x + 32 <= w; x += 32, at += 4) {
+      _mm256_storeu_si256(at, eight);
+      _mm256_storeu_si256(at + 1, eight);
+      _mm256_storeu_si256(at + 2, eight);
+      _mm256_storeu_si256(at + 3, eight);
+    }
+    for (; x + 8 <= w; x += 8, ++at) _mm256_storeu_si256(at, eight);
+    if (x == w) continue;
+    if (w >= 8) {
+      // The last eight, over some already set: they get the same value.
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + w - 8), eight);
+      continue;
+    }
+    for (; x < w; ++x) row[x] = value;
+  }
+}
+#else
+bool HasAvx2() { return false; }
+void FillRowsAvx2(std::uint32_t*, int, const pixman_box32_t&, std::uint32_t) {}
+#endif
+
 }  // namespace
+
+bool AllowAvx2Writes(bool allow) { return avx2_allowed.exchange(allow); }
 
 bool BoxInside(pixman_image_t* image, const pixman_box32_t& box) {
   if (Empty(box)) return true;
@@ -84,6 +135,10 @@ void FillBox(pixman_image_t* image, const pixman_box32_t& box, std::uint32_t val
       std::uint32_t* row = data + static_cast<std::size_t>(y) * stride;
       std::fill(row + b.x1, row + b.x2, value);
     }
+    return;
+  }
+  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) == 32 && HasAvx2()) {
+    FillRowsAvx2(pixman_image_get_data(image), pixman_image_get_stride(image) / 4, b, value);
     return;
   }
   pixman_fill(pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
@@ -124,6 +179,172 @@ void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pix
                            moved(mask_at.x, dx), moved(mask_at.y, dy), b.x1, b.y1, b.x2 - b.x1,
                            b.y2 - b.y1);
 }
+
+#if defined(__SSE2__)
+namespace {
+
+// x * a / 255 in each 16-bit lane, rounded as pixman rounds it.
+inline __m128i MulLanes(__m128i x, __m128i a) {
+  const __m128i t = _mm_adds_epu16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x80));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+
+// OVER of the colour (two pixels of it in 16-bit lanes) through the coverage
+// of two pixels (each in its four lanes) onto two pixels of d. No lane of
+// the sum passes 255: a premultiplied colour's channels are at most its
+// alpha, and d's part is at most 255 less that.
+inline __m128i OverTwo(__m128i color, __m128i coverage, __m128i d) {
+  const __m128i s = MulLanes(color, coverage);
+  const __m128i alpha =
+      _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_add_epi16(MulLanes(d, _mm_xor_si128(alpha, _mm_set1_epi16(0xFF))), s);
+}
+
+// The same for four pixels of d and their four coverages (one byte each).
+inline __m128i OverFour(__m128i color, std::uint32_t coverages, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i m = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(coverages)), zero);
+  m = _mm_unpacklo_epi16(m, m);
+  const __m128i lo = OverTwo(color, _mm_unpacklo_epi32(m, m), _mm_unpacklo_epi8(d, zero));
+  const __m128i hi = OverTwo(color, _mm_unpackhi_epi32(m, m), _mm_unpackhi_epi8(d, zero));
+  return _mm_packus_epi16(lo, hi);
+}
+
+// One row of pixels from x to w, four at a time, then the last one to three
+// through four of which the rest cover nothing.
+inline void BlendRow(std::uint32_t color, const std::uint8_t* coverage, std::uint32_t* out, int x,
+                     int w) {
+  const bool opaque = (color >> 24) == 0xFF;
+  const __m128i solid = _mm_set1_epi32(static_cast<int>(color));
+  const __m128i color16 = _mm_unpacklo_epi8(solid, _mm_setzero_si128());
+  for (; x + 4 <= w; x += 4) {
+    std::uint32_t four;
+    std::memcpy(&four, coverage + x, 4);
+    if (four == 0) continue;
+    auto* at = reinterpret_cast<__m128i*>(out + x);
+    if (four == 0xFFFFFFFFu && opaque) {
+      _mm_storeu_si128(at, solid);
+      continue;
+    }
+    _mm_storeu_si128(at, OverFour(color16, four, _mm_loadu_si128(at)));
+  }
+  if (x == w) return;
+  const std::size_t left = static_cast<std::size_t>(w - x);
+  std::uint32_t four = 0;
+  std::memcpy(&four, coverage + x, left);
+  if (four == 0) return;
+  std::uint32_t pixels[4] = {};
+  std::memcpy(pixels, out + x, left * 4);
+  auto* at = reinterpret_cast<__m128i*>(pixels);
+  _mm_storeu_si128(at, OverFour(color16, four, _mm_loadu_si128(at)));
+  std::memcpy(out + x, pixels, left * 4);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+
+// MulLanes and OverTwo in 256 bits.
+__attribute__((target("avx2"))) inline __m256i MulLanes8(__m256i x, __m256i a) {
+  const __m256i t = _mm256_adds_epu16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(0x80));
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x0101));
+}
+
+__attribute__((target("avx2"))) inline __m256i OverTwoPairs(__m256i color, __m256i coverage,
+                                                            __m256i d) {
+  const __m256i s = MulLanes8(color, coverage);
+  const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  return _mm256_add_epi16(MulLanes8(d, _mm256_xor_si256(alpha, _mm256_set1_epi16(0xFF))), s);
+}
+
+// Eight pixels of d through their eight coverages (one byte each). Pixels
+// 0, 1 and 4, 5 sit in the low halves of the 128-bit lanes, 2, 3 and 6, 7 in
+// the high ones; their coverages go the same way.
+__attribute__((target("avx2"))) inline __m256i OverEight(__m256i color, std::uint64_t coverages,
+                                                         __m256i d) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m128i m16 =
+      _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(coverages)), _mm_setzero_si128());
+  const __m256i m32 = _mm256_set_m128i(_mm_unpackhi_epi16(m16, m16), _mm_unpacklo_epi16(m16, m16));
+  const __m256i lo =
+      OverTwoPairs(color, _mm256_unpacklo_epi32(m32, m32), _mm256_unpacklo_epi8(d, zero));
+  const __m256i hi =
+      OverTwoPairs(color, _mm256_unpackhi_epi32(m32, m32), _mm256_unpackhi_epi8(d, zero));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// The rows eight pixels at a time where the processor has AVX2 (the sums
+// of OverTwo, in both halves of 256 bits), the last one to seven of each
+// row through eight of which the rest cover nothing.
+__attribute__((target("avx2"))) void BlendRowsAvx2(std::uint32_t color,
+                                                   const std::uint8_t* coverage,
+                                                   std::size_t coverage_stride, std::uint32_t* out,
+                                                   std::size_t out_stride, int w, int h) {
+  const bool opaque = (color >> 24) == 0xFF;
+  const __m256i solid = _mm256_set1_epi32(static_cast<int>(color));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i color16 = _mm256_unpacklo_epi8(solid, zero);
+  for (int y = 0; y < h; ++y, coverage += coverage_stride, out += out_stride) {
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, coverage + x, 8);
+      if (eight == 0) continue;
+      auto* at = reinterpret_cast<__m256i*>(out + x);
+      if (eight == ~std::uint64_t{0} && opaque) {
+        _mm256_storeu_si256(at, solid);
+        continue;
+      }
+      _mm256_storeu_si256(at, OverEight(color16, eight, _mm256_loadu_si256(at)));
+    }
+    if (x == w) continue;
+    // The last one to seven pixels, through eight of which the rest cover
+    // nothing.
+    const std::size_t left = static_cast<std::size_t>(w - x);
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, coverage + x, left);
+    if (eight == 0) continue;
+    std::uint32_t pixels[8] = {};
+    std::memcpy(pixels, out + x, left * 4);
+    auto* at = reinterpret_cast<__m256i*>(pixels);
+    _mm256_storeu_si256(at, OverEight(color16, eight, _mm256_loadu_si256(at)));
+    std::memcpy(out + x, pixels, left * 4);
+  }
+}
+#else
+void BlendRowsAvx2(std::uint32_t, const std::uint8_t*, std::size_t, std::uint32_t*, std::size_t,
+                   int, int) {}
+#endif
+
+}  // namespace
+
+void BlendSolidThroughMask(std::uint32_t color, pixman_image_t* mask, Point mask_at,
+                           pixman_image_t* dst, const pixman_box32_t& box) {
+  pixman_box32_t b = Writable("BlendSolidThroughMask", dst, box);
+  // Where the mask lies on dst (in 64 bits: it may lie far off): nothing
+  // beyond it is covered, as pixman reads nothing there.
+  const std::int64_t ox = std::int64_t{box.x1} - mask_at.x;
+  const std::int64_t oy = std::int64_t{box.y1} - mask_at.y;
+  b.x1 = static_cast<int>(std::max<std::int64_t>(b.x1, ox));
+  b.y1 = static_cast<int>(std::max<std::int64_t>(b.y1, oy));
+  b.x2 = static_cast<int>(std::min<std::int64_t>(b.x2, ox + pixman_image_get_width(mask)));
+  b.y2 = static_cast<int>(std::min<std::int64_t>(b.y2, oy + pixman_image_get_height(mask)));
+  if (Empty(b)) return;
+  const int w = b.x2 - b.x1;
+  const auto* coverage = reinterpret_cast<const std::uint8_t*>(pixman_image_get_data(mask)) +
+                         static_cast<std::size_t>(b.y1 - oy) * pixman_image_get_stride(mask) +
+                         static_cast<std::size_t>(b.x1 - ox);
+  const std::size_t coverage_stride = static_cast<std::size_t>(pixman_image_get_stride(mask));
+  std::uint32_t* out = pixman_image_get_data(dst) +
+                       static_cast<std::size_t>(b.y1) * (pixman_image_get_stride(dst) / 4) + b.x1;
+  const std::size_t out_stride = static_cast<std::size_t>(pixman_image_get_stride(dst) / 4);
+  if (HasAvx2()) {
+    BlendRowsAvx2(color, coverage, coverage_stride, out, out_stride, w, b.y2 - b.y1);
+    return;
+  }
+  for (int y = b.y1; y < b.y2; ++y, coverage += coverage_stride, out += out_stride) {
+    BlendRow(color, coverage, out, 0, w);
+  }
+}
+#endif
 
 void CopyPixels(const std::uint32_t* pixels, std::size_t stride, pixman_image_t* dst,
                 const pixman_box32_t& box) {

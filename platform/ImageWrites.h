@@ -1,5 +1,6 @@
 // Writes into the pixels of pixman images: fills, composites and block
-// copies, each onto one box of the target, and pixels mapped point by point.
+// copies, each onto one box of the target, and pixels mapped point by point
+// or in runs of points.
 //
 // Core rule: every box (and point) written lies inside its image. pixman's
 // fills and block copies write wherever their boxes say, and the sanitizers
@@ -12,6 +13,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -36,6 +38,29 @@ void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& colo
 // (nothing outside their bounds), so only the box is checked.
 void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pixman_image_t* dst,
                   Point src_at, Point mask_at, const pixman_box32_t& box);
+
+// Whether fills and blends may take their AVX2 paths where the processor
+// has AVX2 (they may unless told otherwise); the answer before. The other
+// paths write the same bytes: tests turn the wide ones off to see that.
+bool AllowAvx2Writes(bool allow);
+
+// Whether BlendSolidThroughMask draws here (it needs SSE2); where it does
+// not, text goes through pixman's composite.
+#if defined(__SSE2__)
+inline constexpr bool kBlendsSolidThroughMask = true;
+#else
+inline constexpr bool kBlendsSolidThroughMask = false;
+#endif
+
+// Composites a solid premultiplied 0xAARRGGBB colour through an a8 mask
+// onto the box of a 32-bit image: the bytes pixman's OVER composite writes.
+// mask_at is the point of the mask that lands on the box's top-left corner;
+// what lies beyond the mask is left as it is. Pixels go four at a time (eight
+// where the processor has AVX2): a group of no coverage is skipped, one of
+// full coverage by an opaque colour written at once, and none of them pays
+// pixman's set-up for each composite.
+void BlendSolidThroughMask(std::uint32_t color, pixman_image_t* mask, Point mask_at,
+                           pixman_image_t* dst, const pixman_box32_t& box);
 
 // Copies into the box of dst the pixels of src starting at src_at. Both are
 // 32-bit images and distinct: copies within one image go through a snapshot.
@@ -65,6 +90,36 @@ void MapPixels(pixman_image_t* image, std::span<const Point> points, const Map& 
     std::uint32_t& pixel = data[static_cast<std::size_t>(p.y) * stride + p.x];
     pixel = map(pixel);
   }
+}
+
+// The same for a run of `count` points: `first`, then each one `step` on
+// from the one before (a row or column of a dotted outline), in a stride
+// through the pixels. The run lies inside the image when its first and last
+// points do; one that does not is a caller's fault, as a point outside is,
+// and writes nothing.
+template <typename Map>
+void MapPixelRun(pixman_image_t* image, Point first, Point step, std::int64_t count,
+                 const Map& map) {
+  if (count <= 0) return;
+  // In 64 bits, with the offset kept below 2^62: a run that long reaches
+  // beyond every image whenever it moves at all.
+  const bool moves = step.x != 0 || step.y != 0;
+  const std::int64_t span = moves ? std::min<std::int64_t>(count - 1, std::int64_t{1} << 31) : 0;
+  const std::int64_t last_x = first.x + span * step.x, last_y = first.y + span * step.y;
+  const int width = pixman_image_get_width(image), height = pixman_image_get_height(image);
+  auto inside = [&](std::int64_t x, std::int64_t y) {
+    return x >= 0 && y >= 0 && x < width && y < height;
+  };
+  if (!inside(first.x, first.y) || !inside(last_x, last_y)) {
+    const Point last{SaturatingCast<int>(last_x), SaturatingCast<int>(last_y)};
+    PointWritable(image, inside(first.x, first.y) ? last : first);
+    return;
+  }
+  std::uint32_t* data = pixman_image_get_data(image);
+  const std::ptrdiff_t stride = pixman_image_get_stride(image) / 4;
+  std::uint32_t* pixel = data + static_cast<std::ptrdiff_t>(first.y) * stride + first.x;
+  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(step.y) * stride + step.x;
+  for (std::int64_t i = 0; i < count; ++i, pixel += delta) *pixel = map(*pixel);
 }
 
 }  // namespace vitrelle::platform

@@ -7,13 +7,15 @@
 // stride ready for pixman. A line is drawn by adding its glyphs (and its
 // underline and strike strokes) into one a8 mask, then compositing a solid
 // colour through that mask OVER the destination, one rectangle of (visible
-// ink ∩ clip) at a time, so the destination's own clip is never touched. The
-// mask of a line of modest size covers its whole ink and the face keeps it
-// (bounded), so that drawing the line again costs its composite; a bigger
-// line's mask is the size of its visible ink, its glyphs and strokes cut to
-// the mask before they are drawn into it: a clipped line reaches beyond it.
-// Faces are found again through the last few requests, by name as given;
-// the solid source of the colour drawn last is kept for the next line.
+// ink ∩ clip) at a time, so the destination's own clip is never touched; on
+// 32-bit images BlendSolidThroughMask writes the composite's bytes itself.
+// The mask of a line of modest size covers its whole ink and the face keeps
+// it with the box of that ink (bounded), so that drawing the line again
+// costs its composite; a bigger line's mask is the size of its visible ink,
+// its glyphs and strokes cut to the mask before they are drawn into it: a
+// clipped line reaches beyond it. Faces are found again through the last
+// few requests, by name as given; the solid source of the colour drawn last
+// is kept for the next line.
 //
 // Sections:
 //   1. Helpers: aliases, rounding, RAII for library handles
@@ -266,27 +268,32 @@ class SizedFace {
   const FaceMetrics& metrics() const { return metrics_; }
   int LineHeight() const { return metrics_.ascent + metrics_.descent; }
 
-  // The coverage mask of a whole line (its text and decoration), made by
-  // `make` the first time: a line's ink is the same wherever it is drawn.
-  // Beyond kMaxLines lines, or kMaxLineBytes bytes of masks, the cache
-  // starts over.
-  template <typename Make>
-  pixman_image_t* LineMask(std::u32string_view text, bool underline, bool strikethrough,
-                           const Make& make) {
+  // A whole line kept (its text and decoration): its coverage mask, and the
+  // box of its ink from the line's start and top. A line's ink is the same
+  // wherever it is drawn. Beyond kMaxLines lines, or kMaxLineBytes bytes of
+  // masks, the lines kept start over.
+  struct KeptLine {
+    PixmanImagePtr mask;
+    std::int64_t x1, y1, x2, y2;
+  };
+  // The line kept for the text and decoration, or null.
+  const KeptLine* FindLine(std::u32string_view text, bool underline, bool strikethrough) {
     std::u32string& key = line_key_;  // its storage serves every look-up
     key.assign(text);
     key.push_back(static_cast<char32_t>((underline ? 1 : 0) | (strikethrough ? 2 : 0)));
     auto it = lines_.find(key);
-    if (it != lines_.end()) return it->second.get();
-    PixmanImagePtr mask = make();
-    const std::size_t bytes = static_cast<std::size_t>(pixman_image_get_stride(mask.get())) *
-                              static_cast<std::size_t>(pixman_image_get_height(mask.get()));
+    return it == lines_.end() ? nullptr : &it->second;
+  }
+  // Keeps the line FindLine found nothing for last.
+  const KeptLine& KeepLine(KeptLine line) {
+    const std::size_t bytes = static_cast<std::size_t>(pixman_image_get_stride(line.mask.get())) *
+                              static_cast<std::size_t>(pixman_image_get_height(line.mask.get()));
     if (lines_.size() >= kMaxLines || line_bytes_ + bytes > kMaxLineBytes) {
       lines_.clear();
       line_bytes_ = 0;
     }
     line_bytes_ += bytes;
-    return lines_.emplace(key, std::move(mask)).first->second.get();
+    return lines_.insert_or_assign(line_key_, std::move(line)).first->second;
   }
   static constexpr std::size_t kMaxLines = 4096;
   static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
@@ -438,8 +445,8 @@ class SizedFace {
   Synthesis synthesis_;
   FaceMetrics metrics_;
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs_;
-  std::unordered_map<std::u32string, PixmanImagePtr> lines_;  // see LineMask
-  std::size_t line_bytes_ = 0;                                // their masks' bytes
+  std::unordered_map<std::u32string, KeptLine> lines_;  // see FindLine
+  std::size_t line_bytes_ = 0;                          // their masks' bytes
   std::u32string line_key_;
 };
 
@@ -668,6 +675,10 @@ struct Target {
   const pixman_region32* clip;
   Box bounds;  // the image, narrowed to the clip's extents
   pixman_image_t* source;
+  // Whether BlendSolidThroughMask writes on the image (one of 32-bit
+  // pixels) what the composite would, and the colour premultiplied for it.
+  bool blends = false;
+  std::uint32_t premultiplied = 0;
 };
 
 Box GlyphBox(const Glyph& g, std::int64_t pen, std::int64_t baseline) {
@@ -707,7 +718,7 @@ PixmanImagePtr LineCoverage(SizedFace& face, std::int64_t x, std::int64_t baseli
 }
 
 // Lines whose ink is at most this big keep their whole mask (see
-// SizedFace::LineMask); bigger ones make a mask of what shows, each time.
+// SizedFace::FindLine); bigger ones make a mask of what shows, each time.
 constexpr std::int64_t kMaxKeptLineWidth = 2048;
 constexpr std::int64_t kMaxKeptLineHeight = 256;
 
@@ -715,15 +726,21 @@ void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::
               std::int64_t top, std::u32string_view line) {
   const FaceMetrics& m = face.metrics();
   const std::int64_t baseline = top + m.ascent;
+  const SizedFace::KeptLine* kept = face.FindLine(line, desc.underline, desc.strikethrough);
   Box ink{0, 0, 0, 0};
-  std::int64_t pen = x;
-  for (char32_t cp : line) {
-    const Glyph& g = face.GlyphFor(cp);
-    ink.Add(GlyphBox(g, pen, baseline));
-    pen += g.advance;
+  std::vector<Box> strokes;
+  if (kept) {
+    ink = {x + kept->x1, top + kept->y1, x + kept->x2, top + kept->y2};
+  } else {
+    std::int64_t pen = x;
+    for (char32_t cp : line) {
+      const Glyph& g = face.GlyphFor(cp);
+      ink.Add(GlyphBox(g, pen, baseline));
+      pen += g.advance;
+    }
+    strokes = Decorations(m, desc, x, top, pen - x);
+    for (const Box& s : strokes) ink.Add(s);
   }
-  const std::vector<Box> strokes = Decorations(m, desc, x, top, pen - x);
-  for (const Box& s : strokes) ink.Add(s);
   const Box visible = ink.Intersect(target.bounds);
   if (visible.Empty()) return;
 
@@ -731,10 +748,13 @@ void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::
   PixmanImagePtr made;
   pixman_image_t* mask = nullptr;
   Box mask_box = visible;
-  if (ink.x2 - ink.x1 <= kMaxKeptLineWidth && ink.y2 - ink.y1 <= kMaxKeptLineHeight) {
+  if (!kept && ink.x2 - ink.x1 <= kMaxKeptLineWidth && ink.y2 - ink.y1 <= kMaxKeptLineHeight) {
+    kept = &face.KeepLine({LineCoverage(face, x, baseline, line, strokes, ink), ink.x1 - x,
+                           ink.y1 - top, ink.x2 - x, ink.y2 - top});
+  }
+  if (kept) {
     mask_box = ink;
-    mask = face.LineMask(line, desc.underline, desc.strikethrough,
-                         [&] { return LineCoverage(face, x, baseline, line, strokes, ink); });
+    mask = kept->mask.get();
   } else {
     made = LineCoverage(face, x, baseline, line, strokes, visible);
     mask = made.get();
@@ -751,19 +771,27 @@ void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::
   for (int i = 0; i < count; ++i) {
     const pixman_box32_t& r = rects[i];
     const Point mask_at{static_cast<int>(r.x1 - mask_box.x1), static_cast<int>(r.y1 - mask_box.y1)};
-    CompositeBox(PIXMAN_OP_OVER, target.source, mask, target.image, {0, 0}, mask_at, r);
+    if (target.blends) {
+      BlendSolidThroughMask(target.premultiplied, mask, mask_at, target.image, r);
+    } else {
+      CompositeBox(PIXMAN_OP_OVER, target.source, mask, target.image, {0, 0}, mask_at, r);
+    }
   }
+}
+
+// A 0xAARRGGBB colour with its channels premultiplied by its alpha.
+std::uint32_t Premultiplied(std::uint32_t color) {
+  const std::uint32_t a = color >> 24;
+  auto channel = [&](int shift) { return ((((color >> shift) & 0xFF) * a + 127) / 255) << shift; };
+  return (a << 24) | channel(16) | channel(8) | channel(0);
 }
 
 // A solid pixman source of a 0xAARRGGBB colour (pixman wants premultiplied
 // 16-bit channels).
 PixmanImagePtr SolidSource(std::uint32_t color) {
-  const unsigned a = color >> 24;
-  auto channel = [a](unsigned c8) {
-    return static_cast<std::uint16_t>(((c8 * a + 127) / 255) * 257);
-  };
-  const pixman_color_t c{channel((color >> 16) & 0xFF), channel((color >> 8) & 0xFF),
-                         channel(color & 0xFF), static_cast<std::uint16_t>(a * 257)};
+  const std::uint32_t p = Premultiplied(color);
+  auto channel = [p](int shift) { return static_cast<std::uint16_t>(((p >> shift) & 0xFF) * 257); };
+  const pixman_color_t c{channel(16), channel(8), channel(0), channel(24)};
   PixmanImagePtr source(pixman_image_create_solid_fill(&c));
   if (!source) throw std::bad_alloc();
   return source;
@@ -850,7 +878,10 @@ void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x,
     impl_->solid = SolidSource(color);
     impl_->solid_color = color;
   }
-  const Target target{dst, clip, bounds, impl_->solid.get()};
+  const pixman_format_code_t format = pixman_image_get_format(dst);
+  const bool blends =
+      kBlendsSolidThroughMask && (format == PIXMAN_x8r8g8b8 || format == PIXMAN_a8r8g8b8);
+  const Target target{dst, clip, bounds, impl_->solid.get(), blends, Premultiplied(color)};
   std::u32string& text = impl_->decoded;
   DecodeUtf8Into(utf8, text);
   // Line by line, with nothing allocated for the list of lines.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 #include "platform/Desktop.h"
 #include "platform/Gdi.h"
@@ -214,7 +215,8 @@ struct GlyphLook {
 
 struct GlyphPicture {
   GlyphLook look;
-  Fills::Picture colors;
+  // The picture's colours, converted once: the copy costs what it writes.
+  platform::ColorBlock block;
 };
 
 // The pictures, the one used last at the back.
@@ -233,17 +235,17 @@ void DrawGlyphPicture(HDC hdc, Point at, GlyphLook look, const Draw& draw) {
                          [&](const GlyphPicture& p) { return p.look == look; });
   if (it == pictures.rend()) {
     if (pictures.size() >= kMaxGlyphPictures) pictures.erase(pictures.begin());
-    GlyphPicture made{look, {}};
-    made.colors.fill(platform::CLR_INVALID);
-    Fills f(&made.colors);
+    Fills::Picture colors;
+    colors.fill(platform::CLR_INVALID);
+    Fills f(&colors);
     draw(f);
-    pictures.push_back(made);
+    pictures.push_back(
+        {look, platform::ColorBlock(ControlLook::kGlyphSize, ControlLook::kGlyphSize, colors)});
   } else if (it != pictures.rbegin()) {
     std::rotate(std::prev(it.base()), it.base(), pictures.end());
   }
   const GlyphPicture& picture = pictures.back();
-  platform::FillColorBlock(hdc, at.x, at.y, ControlLook::kGlyphSize, ControlLook::kGlyphSize,
-                           picture.colors);
+  platform::FillColorBlock(hdc, at.x, at.y, picture.block);
 }
 
 }  // namespace
@@ -272,26 +274,29 @@ void ControlLook::DrawOptionGlyph(HDC hdc, Point at, const OptionGlyph& glyph) {
 void ControlLook::DrawFocusRect(HDC hdc, const Rect& rect) {
   if (rect.IsEmpty()) return;
   // The outline's pixels whose distance from the top-left one (along x plus
-  // along y) is even; no pixel is listed twice, so their order is free.
-  std::vector<Point> points;
-  points.reserve(static_cast<std::size_t>(rect.Width()) + static_cast<std::size_t>(rect.Height()));
+  // along y) is even, as runs two pixels apart: a row at the top and at the
+  // bottom, a column at the left and at the right between them. No pixel is
+  // in two runs, so their order is free.
+  std::array<platform::PointRun, 4> runs{};
+  std::size_t count = 0;
   const int last_x = rect.right - 1, last_y = rect.bottom - 1;
-  // In 64 bits: two steps on from the last pixel may lie beyond the int range.
+  // In 64 bits: a run's first pixel may lie one beyond the int range.
+  auto add = [&](std::int64_t x, std::int64_t y, platform::Point step, std::int64_t end) {
+    const std::int64_t from = step.x ? x : y;
+    if (from >= end) return;
+    runs[count++] = {{static_cast<int>(x), static_cast<int>(y)}, step, (end - from + 1) / 2};
+  };
   auto row = [&](int y) {
-    for (std::int64_t x = std::int64_t{rect.left} + (std::int64_t{y} - rect.top) % 2;
-         x < rect.right; x += 2)
-      points.push_back({static_cast<int>(x), y});
+    add(std::int64_t{rect.left} + (std::int64_t{y} - rect.top) % 2, y, {2, 0}, rect.right);
   };
   auto column = [&](int x) {
-    for (std::int64_t y = std::int64_t{rect.top} + 1 + (std::int64_t{x} - rect.left + 1) % 2;
-         y < last_y; y += 2)
-      points.push_back({x, static_cast<int>(y)});
+    add(x, std::int64_t{rect.top} + 1 + (std::int64_t{x} - rect.left + 1) % 2, {0, 2}, last_y);
   };
   row(rect.top);
   if (last_y > rect.top) row(last_y);
   column(rect.left);
   if (last_x > rect.left) column(last_x);
-  platform::InvertPixels(hdc, points);
+  platform::InvertPointRuns(hdc, std::span(runs.data(), count));
 }
 
 void ControlLook::InvertRect(HDC hdc, const Rect& rect) {

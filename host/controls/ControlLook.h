@@ -9,8 +9,8 @@
 //
 // Glyphs are drawn once for each look (the glyph's kind, state and
 // appearance, and the system colours glyphs are drawn in) into a picture of
-// their colours, and copied from it with one drawing call (FillColorBlock),
-// the same pixels the fills would write. Each thread keeps the 16 pictures
+// their colours, kept as a ColorBlock, and copied from it with one drawing
+// call (FillColorBlock), the same pixels the fills would write. Each thread keeps the 16 pictures
 // used last; a change of any part of the look makes a new one. Nothing else
 // is kept between calls.
 #pragma once

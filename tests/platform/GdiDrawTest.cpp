@@ -1,7 +1,10 @@
 // The drawing primitives, checked pixel by pixel on a memory DC.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -350,6 +353,105 @@ TEST_F(DrawTest, InvertPixelsInvertsEachPointInTheClipInTurn) {
       ASSERT_EQ(GetPixel(dc_, x, y), expected) << "at " << x << "," << y;
     }
   }
+}
+
+// Runs of points invert what InvertPixels of their points listed one by one
+// inverts: cut to a rectangle of clip at once and to a region of many point
+// by point, for steps along, across and against the axes, and for runs that
+// start, end or pass wholly outside the clip.
+TEST_F(DrawTest, InvertPointRunsInvertsWhatItsPointsListedInvert) {
+  constexpr int kFarX = std::numeric_limits<int>::max() - 4;
+  const struct {
+    const char* name;
+    std::vector<PointRun> runs;
+  } cases[] = {
+      {"a dotted row", {{{0, 3}, {2, 0}, 30}}},
+      {"a dotted column through the clip's top and bottom", {{{7, -9}, {0, 2}, 30}}},
+      {"against both axes", {{{40, 25}, {-3, -1}, 20}}},
+      {"a diagonal from outside", {{{-20, -30}, {1, 1}, 60}}},
+      {"one point twice, then beside it", {{{5, 5}, {0, 0}, 2}, {{6, 5}, {0, 0}, 3}}},
+      {"wholly outside", {{{-5, 2}, {0, 1}, 10}, {{2, 40}, {1, 0}, 10}}},
+      {"nothing", {{{3, 3}, {1, 0}, 0}, {{3, 3}, {1, 0}, -4}}},
+      {"from far beyond the int range",
+       {{{9, std::numeric_limits<int>::min()}, {0, 1 << 20}, 4096}}},
+      // Listed below, the points of this one that can show: row 6 from x = 63 down.
+      {"from the int range's end, longer than it", {{{kFarX, 6}, {-1, 0}, std::int64_t{1} << 33}}},
+  };
+  const struct {
+    const char* name;
+    HRGN (*make)();
+  } clips[] = {
+      {"rectangle", [] { return CreateRectRgn(2, 1, 30, 20); }},
+      {"ellipse", [] { return CreateEllipticRgn(0, 0, 28, 22); }},
+  };
+  HDC reference = CreateCompatibleDC(0);
+  HBITMAP reference_bmp = CreateCompatibleBitmap(reference, kW, kH);
+  HGDIOBJ reference_old = SelectObject(reference, reference_bmp);
+  for (const auto& clip : clips) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << " in a " << clip.name);
+      std::vector<Point> points;
+      for (const PointRun& run : c.runs) {
+        if (run.first.x == kFarX) {
+          for (int x = 63; x >= -64; --x) points.push_back({x, 6});
+          continue;
+        }
+        for (std::int64_t i = 0; i < run.count; ++i) {
+          const std::int64_t x = run.first.x + i * run.step.x, y = run.first.y + i * run.step.y;
+          if (x >= -64 && y >= -64 && x < 64 && y < 64)  // the rest lies off the bitmap
+            points.push_back({static_cast<int>(x), static_cast<int>(y)});
+        }
+      }
+      for (HDC dc : {dc_, reference}) {
+        FillSolidRect(dc, {0, 0, kW, kH}, kPaper);
+        SetPixel(dc, 9, 7, kInk);
+        const HRGN rgn = clip.make();
+        SelectClipRgn(dc, rgn);
+        DeleteObject(rgn);
+        SetViewportOrgEx(dc, 1, 2, nullptr);
+      }
+      ASSERT_TRUE(InvertPointRuns(dc_, c.runs));
+      ASSERT_TRUE(InvertPixels(reference, points));
+      int differ = 0, inverted = 0;
+      for (HDC dc : {dc_, reference}) {
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SelectClipRgn(dc, 0);
+      }
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          differ += GetPixel(dc_, x, y) != GetPixel(reference, x, y);
+          inverted += GetPixel(reference, x, y) != (x == 9 && y == 7 ? kInk : kPaper);
+        }
+      }
+      EXPECT_EQ(differ, 0);
+      if (std::string(c.name) != "wholly outside" && std::string(c.name) != "nothing") {
+        EXPECT_GT(inverted, 0) << "the case shows nothing";
+      }
+    }
+  }
+  SelectObject(reference, reference_old);
+  DeleteDC(reference);
+  DeleteObject(reference_bmp);
+  EXPECT_FALSE(InvertPointRuns(0x7777, {}));
+}
+
+// A kept block of colours draws as the colours given each time do, and one
+// whose size does not match its colours is refused as it is made.
+TEST_F(DrawTest, AKeptColourBlockDrawsAsItsColours) {
+  const COLORREF colors[] = {kInk, CLR_INVALID, RGB(255, 0, 0), RGB(1, 2, 3), kInk, CLR_INVALID};
+  const ColorBlock block(3, 2, colors);
+  ASSERT_TRUE(FillColorBlock(dc_, 4, 5, block));
+  ASSERT_TRUE(FillColorBlock(dc_, 10, 5, 3, 2, colors));
+  for (int y = 5; y < 7; ++y) {
+    for (int x = 4; x < 7; ++x) {
+      const COLORREF c = colors[(y - 5) * 3 + (x - 4)];
+      ASSERT_EQ(GetPixel(dc_, x, y), c == CLR_INVALID ? kPaper : c) << x << "," << y;
+      ASSERT_EQ(GetPixel(dc_, x + 6, y), GetPixel(dc_, x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_THROW(ColorBlock(2, 2, colors), std::invalid_argument);
+  EXPECT_THROW(ColorBlock(-3, -2, colors), std::invalid_argument);
+  EXPECT_FALSE(FillColorBlock(0x7777, 0, 0, block));
 }
 
 }  // namespace

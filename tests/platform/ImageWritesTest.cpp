@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/ImageWrites.h"
@@ -148,6 +149,16 @@ std::vector<OutsideCase> OutsideCases() {
          MapPixels(image, points, [](std::uint32_t) { return kNew; });
        },
        {{0, 0, 1, 1}, {7, 7, 8, 8}}},
+      {"MapPixelRun whose last point lies past the right edge",
+       [](pixman_image_t* image) {
+         MapPixelRun(image, {1, 2}, {2, 0}, 5, [](std::uint32_t) { return kNew; });
+       },
+       {}},
+      {"MapPixelRun from above the top edge",
+       [](pixman_image_t* image) {
+         MapPixelRun(image, {3, -1}, {0, 3}, 3, [](std::uint32_t) { return kNew; });
+       },
+       {}},
   };
 }
 
@@ -244,6 +255,150 @@ TEST(ImageWritesTest, MapPixelsMapsEachListedPointInTurn) {
                                      : x == 0 && y == 7 ? kOld + 1
                                                         : kOld;
       ASSERT_EQ(image.At(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrelle::platform
+
+namespace vitrelle::platform {
+namespace {
+
+// A run maps the pixels MapPixels maps for its points listed one by one,
+// along, across and against the rows, and a point of a run that stands
+// still as many times as the run counts.
+TEST(ImageWritesTest, MapPixelRunMapsThePointsItStepsTo) {
+  const struct {
+    Point first, step;
+    std::int64_t count;
+  } runs[] = {{{0, 3}, {2, 0}, 4},  {{7, 0}, {0, 1}, 8}, {{7, 7}, {-1, -2}, 4},
+              {{2, 6}, {1, -1}, 5}, {{4, 4}, {0, 0}, 3}, {{4, 4}, {1, 1}, 0}};
+  auto add_one = [](std::uint32_t pixel) { return pixel + 1; };
+  for (const auto& r : runs) {
+    WindowedImage run, listed;
+    MapPixelRun(run.get(), r.first, r.step, r.count, add_one);
+    std::vector<Point> points;
+    for (std::int64_t i = 0; i < r.count; ++i) {
+      points.push_back(
+          {static_cast<int>(r.first.x + i * r.step.x), static_cast<int>(r.first.y + i * r.step.y)});
+    }
+    MapPixels(listed.get(), points, add_one);
+    for (int y = -kMargin; y < kBuffer - kMargin; ++y) {
+      for (int x = -kMargin; x < kBuffer - kMargin; ++x) {
+        ASSERT_EQ(run.At(x, y), listed.At(x, y))
+            << "from " << r.first.x << "," << r.first.y << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrelle::platform
+
+namespace vitrelle::platform {
+namespace {
+
+// BlendSolidThroughMask writes the bytes of pixman's OVER composite of the
+// colour through the mask: every coverage over varied pixels (alpha bytes
+// too), runs of none and of full coverage, rows whose width leaves one to
+// three pixels over, masks that end inside the box, on both 32-bit formats.
+class WideWrites : public ::testing::TestWithParam<bool> {
+ protected:
+  WideWrites() : before_(AllowAvx2Writes(GetParam())) {}
+  ~WideWrites() override { AllowAvx2Writes(before_); }
+
+ private:
+  bool before_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, WideWrites, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "Avx2WhereThereIs" : "WithoutAvx2";
+});
+
+TEST_P(WideWrites, BlendingThroughAMaskWritesWhatPixmanComposites) {
+  if (!kBlendsSolidThroughMask) GTEST_SKIP() << "text goes through pixman's composite here";
+  constexpr int kW = 263, kH = 9, kMaskStride = 264;  // pixman's rows are whole words
+  std::vector<std::uint8_t> coverage(kMaskStride * kH);
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const std::uint32_t r = next() >> 16;
+      const std::uint8_t values[] = {static_cast<std::uint8_t>(x),
+                                     x < 130 ? std::uint8_t{0} : std::uint8_t{255},
+                                     static_cast<std::uint8_t>(r),
+                                     static_cast<std::uint8_t>(r % 3 == 0   ? 0
+                                                               : r % 3 == 1 ? 255
+                                                                            : r)};
+      coverage[y * kMaskStride + x] = values[y % 4];
+    }
+  }
+  std::vector<std::uint32_t> before(kW * kH);
+  for (std::uint32_t& p : before) p = next();
+  OwnedImage mask(pixman_image_create_bits(
+      PIXMAN_a8, kW, kH, reinterpret_cast<std::uint32_t*>(coverage.data()), kMaskStride));
+  // Premultiplied colours: opaque, translucent, nearly clear, clear.
+  const std::uint32_t colors[] = {0xFF000000u, 0xFF336699u, 0xFFFFFFFFu,
+                                  0x80402010u, 0x01000001u, 0};
+  struct Place {
+    std::string name;
+    Point mask_at;
+    pixman_box32_t box;
+  };
+  std::vector<Place> places = {
+      {"the whole mask", {0, 0}, {0, 0, kW, kH}},
+      {"moved", {5, 2}, {1, 0, 201, 6}},
+      {"one to three pixels over", {0, 0}, {0, 0, 7, kH}},
+      {"the mask ending inside the box", {200, 3}, {10, 1, kW, kH}},
+      {"the mask starting inside the box", {-4, -2}, {0, 0, 40, kH}},
+  };
+  for (int w = 1; w <= 17; ++w) {  // every count of pixels left over a row's groups
+    places.push_back({std::to_string(w) + " wide", {w, 1}, {3, 0, 3 + w, kH}});
+  }
+  for (pixman_format_code_t format : {PIXMAN_a8r8g8b8, PIXMAN_x8r8g8b8}) {
+    for (std::uint32_t color : colors) {
+      for (const auto& p : places) {
+        SCOPED_TRACE(::testing::Message()
+                     << p.name << " of colour " << std::hex << color << " on " << format);
+        std::vector<std::uint32_t> ours = before, theirs = before;
+        OwnedImage ours_image(pixman_image_create_bits(format, kW, kH, ours.data(), kW * 4));
+        OwnedImage theirs_image(pixman_image_create_bits(format, kW, kH, theirs.data(), kW * 4));
+        BlendSolidThroughMask(color, mask.image, p.mask_at, ours_image.image, p.box);
+        const pixman_color_t c = Color(color);
+        OwnedImage solid(pixman_image_create_solid_fill(&c));
+        pixman_image_composite32(PIXMAN_OP_OVER, solid.image, mask.image, theirs_image.image, 0, 0,
+                                 p.mask_at.x, p.mask_at.y, p.box.x1, p.box.y1, p.box.x2 - p.box.x1,
+                                 p.box.y2 - p.box.y1);
+        ASSERT_EQ(ours, theirs);
+        if (color != 0) {
+          EXPECT_NE(ours, before) << "the case shows nothing";
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrelle::platform
+
+namespace vitrelle::platform {
+namespace {
+
+// FillBox writes what pixman_fill writes, for boxes of every width around
+// the steps its rows are filled in (whole runs of 32 and of 8 pixels, and
+// what is left over), at every offset into a row; 22 rows make all but the
+// narrowest boxes too big to be filled pixel by pixel.
+TEST_P(WideWrites, FillBoxFillsWhatPixmanFills) {
+  constexpr int kW = 80, kH = 24;
+  for (int left = 0; left < 9; ++left) {
+    for (int width = 1; left + width <= kW; ++width) {
+      std::vector<std::uint32_t> ours(kW * kH, kOld), theirs(kW * kH, kOld);
+      OwnedImage image(pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, ours.data(), kW * 4));
+      const pixman_box32_t box{left, 1, left + width, kH - 1};
+      FillBox(image.image, box, kNew);
+      pixman_fill(theirs.data(), kW, 32, box.x1, box.y1, width, box.y2 - box.y1, kNew);
+      ASSERT_EQ(ours, theirs) << "from " << left << ", " << width << " wide";
     }
   }
 }

@@ -162,6 +162,34 @@ TEST_F(PaletteTest, DrawingOnTheScreenMapsToTheNearestPaletteColour) {
   ReleaseDC(0, screen);
 }
 
+// A kept block of colours, converted before it meets the screen, still
+// shows each colour as a fill of it does there, and an inverted pixel as
+// the palette colour nearest to the inverse.
+TEST_F(PaletteTest, KeptColourBlocksAndInversionsMapToThePalette) {
+  HDC screen = GetDC(0);
+  // The first is a static colour, shown as itself, whose inverse is none.
+  const COLORREF colors[] = {RGB(0xC0, 0xDC, 0xC0), CLR_INVALID, RGB(128, 129, 130),
+                             RGB(250, 5, 250)};
+  const ColorBlock block(2, 2, colors);
+  FillSolidRect(screen, {0, 0, 8, 8}, RGB(0, 0, 0));
+  ASSERT_TRUE(FillColorBlock(screen, 1, 1, block));
+  for (int i = 0; i < 4; ++i) {
+    const int x = 1 + i % 2, y = 1 + i / 2;
+    FillSolidRect(screen, {4, 4, 5, 5}, colors[i] == CLR_INVALID ? RGB(0, 0, 0) : colors[i]);
+    EXPECT_EQ(GetPixel(screen, x, y), GetPixel(screen, 4, 4)) << "colour " << i;
+  }
+  const COLORREF before[] = {GetPixel(screen, 1, 1), GetPixel(screen, 2, 1)};
+  ASSERT_FALSE(SystemColorSet().count(before[0] ^ 0x00FFFFFFu)) << "no inverse to map";
+  const PointRun run{{1, 1}, {1, 0}, 2};
+  ASSERT_TRUE(InvertPointRuns(screen, std::span(&run, 1)));
+  for (int i = 0; i < 2; ++i) {
+    const COLORREF shown = GetPixel(screen, 1 + i, 1);
+    FillSolidRect(screen, {4, 4, 5, 5}, before[i] ^ 0x00FFFFFFu);
+    EXPECT_EQ(shown, GetPixel(screen, 4, 4)) << "inverted " << i;
+  }
+  ReleaseDC(0, screen);
+}
+
 TEST(PaletteMatcherTest, AgreesWithPlainSearch) {
   std::mt19937 rng(12345);
   std::vector<PALETTEENTRY> random(37);

@@ -548,3 +548,64 @@ TEST_F(TextRendererTest, UnderlineAtTheDefaultSizeSitsOneRowBelowTheBaseline) {
 
 }  // namespace
 }  // namespace vitrelle::platform
+
+namespace vitrelle::platform {
+namespace {
+
+// A line drawn once is kept (its mask and the box of its ink); drawing
+// again with one thing changed draws what a renderer that never drew it
+// draws: the kept line is the same only for the same text, face and
+// decoration, and goes with the line wherever it lands.
+TEST(TextRendererKeptLineTest, ALineDrawnAgainWithOneChangeDrawsAsNew) {
+  struct Drawing {
+    int x = 6, y = 4;
+    std::string text = "Check1";
+    double size = 8.25;
+    bool bold = false, underline = false, strikethrough = false;
+    std::uint32_t colour = kBlue;
+  };
+  const struct {
+    const char* name;
+    void (*change)(Drawing&);
+  } cases[] = {
+      {"the same", [](Drawing&) {}},
+      {"moved", [](Drawing& d) { d.x = 31, d.y = 17; }},
+      {"moved partly off the image", [](Drawing& d) { d.x = -9, d.y = -5; }},
+      {"another text", [](Drawing& d) { d.text = "Check2"; }},
+      {"a text beginning the same", [](Drawing& d) { d.text = "Check1 more"; }},
+      {"bold", [](Drawing& d) { d.bold = true; }},
+      {"bigger", [](Drawing& d) { d.size = 12; }},
+      {"underlined", [](Drawing& d) { d.underline = true; }},
+      {"struck through", [](Drawing& d) { d.strikethrough = true; }},
+      {"another colour", [](Drawing& d) { d.colour = 0x80FF0000u; }},
+  };
+  auto draw = [](TextRenderer& text, const Drawing& d) {
+    Canvas canvas(96, 40);
+    FontDesc desc = Desc(d.size, d.bold);
+    desc.underline = d.underline;
+    desc.strikethrough = d.strikethrough;
+    text.Draw(canvas.image(), nullptr, d.x, d.y, d.text, desc, d.colour);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) pixels.push_back(canvas.At(x, y));
+    return pixels;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextRenderer kept(96), fresh(96);
+    kept.PinFace(kPinnedFont, kPinnedBoldFont);
+    fresh.PinFace(kPinnedFont, kPinnedBoldFont);
+    const Drawing first;
+    Drawing second;
+    c.change(second);
+    const std::vector<std::uint32_t> before = draw(kept, first);
+    const std::vector<std::uint32_t> after = draw(kept, second);
+    EXPECT_EQ(after, draw(fresh, second));
+    if (std::string(c.name) != "the same") {
+      EXPECT_NE(after, before) << "the change shows nothing";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrelle::platform
