@@ -23,6 +23,10 @@
 #include "platform/Types.h"
 #include "platform/Window.h"
 
+namespace vitrelle::platform {
+struct LineDraw;
+}
+
 namespace vitrelle::host {
 
 class Container;
@@ -136,6 +140,11 @@ class Control : public Object {
   // Whether the control shows anything: a change of its enabled state
   // repaints its area only when it does.
   virtual bool HasLook() const { return true; }
+  // A windowless control whose paint is one straight line and nothing else
+  // fills in that line (container pixels) and returns true; its paint is
+  // then DrawLines of it, and the container draws a run of such controls
+  // on one opening of its DC. Any other control returns false.
+  virtual bool PaintsAsLine(platform::LineDraw* line) const { return false; }
   // Windowless controls: whether a container-client pixel point hits them.
   virtual bool HitTest(platform::Point container_px) const;
 
