@@ -171,7 +171,10 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   // whose rectangle holds it too covers it all, without region work.
   const bool within_holds_paint =
       within.RectCount() == 1 && within.Extents().Intersect(extents) == extents;
-  Region covered;
+  // The shapes are gathered as boxes and made one region at the end: a union
+  // at each would merge all that is held so far, once per window.
+  std::vector<pixman_box32_t>& boxes = covered_boxes_;
+  boxes.clear();
   for (HWND h : windows) {
     const Window* c = ws.Find(h);
     if (!c || !c->visible || !c->opaque || !c->painter) continue;
@@ -184,8 +187,9 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
     }
     Region shape(wr);
     ws.IntersectShape(*c, wr, &shape);
-    covered.Union(shape);
+    boxes.insert(boxes.end(), shape.Boxes().begin(), shape.Boxes().end());
   }
+  Region covered = Region::FromBoxes(boxes);
   if (covered.IsEmpty()) return;
   covered.Intersect(within);
   covered.Intersect(*paint);

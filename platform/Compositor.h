@@ -79,6 +79,7 @@ class Compositor {
   std::uint64_t paint_generation_ = 0;  // the window geometry's, as a paint began
   Region skipped_;                      // left unpainted beneath opaque windows in this paint
   std::vector<HWND> top_level_;         // the top-level windows this paint visits
+  std::vector<pixman_box32_t> covered_boxes_;  // SkipCovered's, kept from call to call
 };
 
 }  // namespace vitrelle::platform

@@ -178,6 +178,83 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Destroy", kBox, [](HWND w) { DestroyWindow(w); }, 6000}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- damage gathered between pumps ------------------------------------------
+
+struct GatherCase {
+  const char* name;
+  std::function<std::vector<Region>()> areas;  // in screen coordinates, in order
+};
+
+void PrintTo(const GatherCase& c, std::ostream* os) { *os << c.name; }
+
+class GatherTest : public CompositorTest, public ::testing::WithParamInterface<GatherCase> {};
+
+// Many areas damaged one after another give, rectangle for rectangle, the
+// region made of all their boxes at once, clipped to the screen; a repaint of part of it
+// leaves the rest queued, and the pump repaints what is left.
+TEST_P(GatherTest, DamageGatheredIsTheUnionOfTheAreas) {
+  const Region screen(desktop().screen().Bounds());
+  std::vector<pixman_box32_t> boxes;  // all of them, made one region at the end
+  Compositor& compositor = desktop().compositor();
+  for (const Region& area : GetParam().areas()) {
+    compositor.Damage(area);
+    Region clipped(area);
+    clipped.Intersect(screen);
+    boxes.insert(boxes.end(), clipped.Boxes().begin(), clipped.Boxes().end());
+  }
+  Region expected = Region::FromBoxes(boxes);
+  EXPECT_EQ(compositor.PendingDamage(), expected);
+  const Region part(Rect::FromXYWH(0, 0, 320, 240));
+  compositor.Repaint(part);
+  expected.Subtract(part);
+  EXPECT_EQ(compositor.PendingDamage(), expected);
+  EXPECT_EQ(desktop().Pump(), expected.Area());
+  EXPECT_TRUE(compositor.PendingDamage().IsEmpty());
+}
+
+// A grid of cells of w x h from (x0, y0), `columns` wide, taken in the order
+// of a stride through the cells (coprime with their count, so each comes once).
+std::vector<Region> Cells(int x0, int y0, int w, int h, int columns, int count, int stride) {
+  std::vector<Region> cells;
+  for (int i = 0; i < count; ++i) {
+    const int k = static_cast<int>((static_cast<long long>(i) * stride) % count);
+    cells.emplace_back(Rect::FromXYWH(x0 + (k % columns) * w, y0 + (k / columns) * h, w, h));
+  }
+  return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, GatherTest,
+    ::testing::Values(
+        GatherCase{"OneBox", [] { return std::vector<Region>{Region(kBox)}; }},
+        GatherCase{"AdjacentCellsInOrder", [] { return Cells(8, 8, 12, 7, 50, 2000, 1); }},
+        GatherCase{"CellsOutOfOrder", [] { return Cells(3, 5, 9, 6, 60, 3000, 7); }},
+        GatherCase{"CellsWithGapsOutOfOrder", [] { return Cells(0, 0, 5, 3, 64, 4096, 1001); }},
+        GatherCase{"CellsPastTheScreenEdges", [] { return Cells(-20, -10, 30, 25, 25, 600, 11); }},
+        GatherCase{"OverlappingAndRepeated",
+                   [] {
+                     std::vector<Region> areas;
+                     for (int i = 0; i < 1500; ++i) {
+                       const int x = (i * 37) % 600, y = (i * 53) % 450;
+                       areas.emplace_back(Rect::FromXYWH(x, y, 40 + i % 13, 30 + i % 7));
+                       areas.emplace_back(kBox);
+                     }
+                     return areas;
+                   }},
+        GatherCase{"AreasOfManyRectangles",
+                   [] {
+                     std::vector<Region> areas;
+                     for (int i = 0; i < 300; ++i) {
+                       Region ring(Rect::FromXYWH((i * 29) % 560, (i * 41) % 400, 60, 50));
+                       ring.Subtract(Region(
+                           Rect::FromXYWH((i * 29) % 560 + 10, (i * 41) % 400 + 10, 40, 30)));
+                       areas.push_back(ring);
+                     }
+                     areas.push_back(Region::Ellipse(Rect::FromXYWH(600, 440, 100, 80)));
+                     return areas;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CompositorTest, ChildDamageIsClippedToItsParentsClientArea) {
   HWND form =
       MakeWindow({.rect = Rect::FromXYWH(100, 100, 200, 100), .frame = WindowFrame::kFramed});
