@@ -204,6 +204,8 @@ bool GdiObjects::Resolve(const DcObject& dc, DcSurface* s) {
     BitmapObject* bmp = FindBitmap(dc.bitmap);
     if (!bmp) return false;
     s->image = bmp->Image();
+    s->pixels = pixman_image_get_data(s->image);
+    s->stride = pixman_image_get_stride(s->image) / 4;
     s->width = bmp->width;
     s->height = bmp->height;
     s->device_origin = {0, 0};
@@ -211,6 +213,8 @@ bool GdiObjects::Resolve(const DcObject& dc, DcSurface* s) {
   } else {
     Screen& screen = screen_;
     s->image = screen.Image();
+    s->pixels = screen.Pixels();
+    s->stride = screen.StrideBytes() / 4;
     s->width = screen.Width();
     s->height = screen.Height();
     s->is_screen = true;
@@ -225,8 +229,6 @@ bool GdiObjects::Resolve(const DcObject& dc, DcSurface* s) {
       s->device_origin = {r.left, r.top};
     }
   }
-  s->pixels = pixman_image_get_data(s->image);
-  s->stride = pixman_image_get_stride(s->image) / 4;
   s->origin = {SaturatingAdd(s->device_origin.x, dc.viewport.x),
                SaturatingAdd(s->device_origin.y, dc.viewport.y)};
   return true;
@@ -269,6 +271,29 @@ Region GdiObjects::WriteClip(const DcObject& dc, const DcSurface& s) {
     clip.Intersect(user);
   }
   return clip;
+}
+
+bool GdiObjects::Resolves(const DcObject& dc) {
+  if (PaintGeometryHolds(dc)) return true;
+  DcSurface s;
+  return Resolve(dc, &s);
+}
+
+int GdiObjects::WriteClipType(const DcObject& dc) {
+  // As WriteClip's own short cut: two rectangles meet in one, or in nothing.
+  if (PaintGeometryHolds(dc) && dc.paint_clip->RectCount() == 1 &&
+      (!dc.user_clip || dc.user_clip->RectCount() <= 1)) {
+    Rect clip = dc.paint_clip->Extents();
+    if (dc.user_clip) {
+      clip = clip.Intersect(dc.user_clip->Extents().Offset(dc.paint_origin.x, dc.paint_origin.y));
+    }
+    return clip.IsEmpty() ? NULLREGION : SIMPLEREGION;
+  }
+  DcSurface s;
+  if (!Resolve(dc, &s)) return ERROR;
+  const Region clip = WriteClip(dc, s);
+  if (clip.IsEmpty()) return NULLREGION;
+  return clip.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 static int CountIf(const auto& map, auto pred) {

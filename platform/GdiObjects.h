@@ -154,6 +154,12 @@ class GdiObjects {
   // within the target's bounds).
   Region WriteClip(HDC hdc, const DcSurface& surface);
   Region WriteClip(const DcObject& dc, const DcSurface& surface);
+  // Whether the DC resolves (see Resolve), without filling a surface.
+  bool Resolves(const DcObject& dc);
+  // The kind of region WriteClip gives (NULLREGION, SIMPLEREGION,
+  // COMPLEXREGION), or ERROR when the DC does not resolve. A paint DC whose
+  // clips are rectangles answers without making the region.
+  int WriteClipType(const DcObject& dc);
 
   int DcCount() const;
   int BitmapCount() const;
