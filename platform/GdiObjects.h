@@ -154,6 +154,8 @@ class GdiObjects {
   // within the target's bounds).
   Region WriteClip(HDC hdc, const DcSurface& surface);
   Region WriteClip(const DcObject& dc, const DcSurface& surface);
+  // Resolve and WriteClip at once.
+  bool ResolveWithClip(const DcObject& dc, DcSurface* surface, Region* clip);
   // Whether the DC resolves (see Resolve), without filling a surface.
   bool Resolves(const DcObject& dc);
   // The kind of region WriteClip gives (NULLREGION, SIMPLEREGION,
@@ -169,6 +171,11 @@ class GdiObjects {
  private:
   HANDLE32 NextHandle(HandleKind kind);
   bool PaintGeometryHolds(const DcObject& dc) const;
+  // The screen as the surface of a window DC whose device (0, 0) lies there.
+  void ScreenSurface(const DcObject& dc, Point device_origin, DcSurface* surface) const;
+  // The write clip of a paint DC while its geometry holds.
+  static Region PaintWriteClip(const DcObject& dc, Point device_origin);
+  static void IntersectUserClip(const DcObject& dc, Point device_origin, Region* clip);
   // The pixels of a deleted bitmap kept for the next bitmap of the same size
   // and format (a capture deletes the last one's and makes its own each
   // cycle); null when none is kept. What a kept image holds is whatever was
