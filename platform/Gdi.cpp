@@ -255,8 +255,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL force_background) {
   PaletteObject* p = gdi.FindPalette(pal);
   if (!dc || !p) return 0;
   const HPALETTE old = dc->palette;
-  if (PaletteObject* old_p = gdi.FindPalette(old)) --old_p->selections;
-  ++p->selections;
+  if (PaletteObject* old_p = gdi.FindPalette(old); old_p && !old_p->stock) --old_p->selections;
+  if (!p->stock) ++p->selections;
   dc->palette = pal;
   return old;
 }

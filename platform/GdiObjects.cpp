@@ -45,7 +45,9 @@ HANDLE32 GdiObjects::NextHandle(HandleKind kind) { return MakeHandle(kind, next_
 
 HDC GdiObjects::AddDc(DcObject&& dc) {
   if (dc.palette == 0) dc.palette = default_palette_;
-  if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
+  if (dc.palette != default_palette_) {
+    if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
+  }
   const HDC h = NextHandle(HandleKind::kDc);
   if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
   dc_cache_.Put(h, dcs_.Insert(h, std::move(dc)));
@@ -130,7 +132,9 @@ void GdiObjects::RemoveDc(HDC hdc) {
   if (BitmapObject* bmp = FindBitmap(dc->bitmap); bmp && bmp->selected_into == hdc) {
     bmp->selected_into = 0;
   }
-  if (PaletteObject* pal = FindPalette(dc->palette)) --pal->selections;
+  if (dc->palette != default_palette_) {
+    if (PaletteObject* pal = FindPalette(dc->palette)) --pal->selections;
+  }
   dc_cache_.Forget(hdc);
   dcs_.Erase(hdc);
 }

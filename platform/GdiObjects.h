@@ -63,7 +63,9 @@ struct BitmapObject {
 
 struct PaletteObject {
   std::vector<PALETTEENTRY> entries;
-  int selections = 0;  // number of DCs it is selected into
+  // The number of DCs it is selected into; not counted for the stock
+  // palette, which is never deleted (every DC starts with it).
+  int selections = 0;
   bool stock = false;
 };
 
