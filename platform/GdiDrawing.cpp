@@ -219,6 +219,9 @@ BOOL InvertPointRuns(HDC hdc, std::span<const PointRun> runs) {
   // clip what is left goes in a stride, else point by point.
   const bool clip_is_rect = c.ClipIsRect();
   const Rect clip_box = c.clip().Extents();
+  const DcSurface& surface = c.surface();
+  const PixelGrid grid{surface.image, surface.pixels, surface.stride, surface.width,
+                       surface.height};
   WithInversion(c, [&](const auto& invert) {
     std::vector<Point> inside;
     for (const PointRun& run : runs) {
@@ -233,7 +236,7 @@ BOOL InvertPointRuns(HDC hdc, std::span<const PointRun> runs) {
         return Point{static_cast<int>(x + i * run.step.x), static_cast<int>(y + i * run.step.y)};
       };
       if (clip_is_rect) {
-        MapPixelRun(c.surface().image, at(from), run.step, to - from, invert);
+        MapPixelRun(grid, at(from), run.step, to - from, invert);
         continue;
       }
       for (std::int64_t i = from; i < to; ++i) {
