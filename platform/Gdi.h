@@ -190,6 +190,16 @@ enum class PenStyle { kSolid, kDash, kDot, kDashDot, kDashDotDot, kTransparent, 
 // line drawing does; width in pixels.
 BOOL DrawLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF color, int width = 1,
               PenStyle style = PenStyle::kSolid);
+// One line for DrawLines: what DrawLine takes. Plain data, so that a batch
+// of them costs nothing to set aside before it is filled.
+struct LineDraw {
+  int x1, y1, x2, y2;
+  COLORREF color;
+  int width;
+  PenStyle style;
+};
+// The lines in turn, each as DrawLine draws it, on one opening of the DC.
+BOOL DrawLines(HDC hdc, std::span<const LineDraw> lines);
 BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color);
 // Fills a block of width x height pixels whose top-left pixel is at (x, y),
 // each pixel as FillSolidRect would fill it with its own colour: colors

@@ -252,13 +252,6 @@ BOOL InvertPointRuns(HDC hdc, std::span<const PointRun> runs) {
 
 namespace {
 
-BOOL FillShape(HDC hdc, Region shape, COLORREF color) {
-  Canvas c(Desktop::Current());
-  if (!c.Open(hdc)) return FALSE;
-  c.FillShape(std::move(shape), color);
-  return TRUE;
-}
-
 // Fills the shape that make(within) gives for the part of the DC that can be
 // written (logical coordinates): lines and ellipses are made only where they
 // can show, so that one far bigger than its target costs what of it shows.
@@ -278,9 +271,26 @@ Rect Deflate(const Rect& r, int by) {
 }  // namespace
 
 BOOL DrawLine(HDC hdc, int x1, int y1, int x2, int y2, COLORREF color, int width, PenStyle style) {
-  return FillClippedShape(hdc, color, [&](const Rect& within) {
-    return PenStroke(width, style).Line({x1, y1}, {x2, y2}, within);
-  });
+  const LineDraw line{x1, y1, x2, y2, color, width, style};
+  return DrawLines(hdc, {&line, 1});
+}
+
+BOOL DrawLines(HDC hdc, std::span<const LineDraw> lines) {
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  const Rect within = c.LogicalClipBox();
+  for (const LineDraw& line : lines) {
+    const PenStroke pen(line.width, line.style);
+    const Point a{line.x1, line.y1}, b{line.x2, line.y2};
+    // A solid line along an axis, the lines of borders, is one rectangle: it
+    // is filled as such, without a region.
+    if (const std::optional<Rect> box = pen.AxisRect(a, b, within)) {
+      c.FillRect(*box, line.color);
+    } else {
+      c.FillShape(pen.Line(a, b, within), line.color);
+    }
+  }
+  return TRUE;
 }
 
 BOOL FillSolidRect(HDC hdc, const Rect& rect, COLORREF color) {
@@ -383,9 +393,21 @@ BOOL FillColorBlock(HDC hdc, int x, int y, const ColorBlock& colors) {
 }
 
 BOOL FrameRectangle(HDC hdc, const Rect& rect, COLORREF color, int width) {
-  Region frame(rect);
-  frame.Subtract(Region(Deflate(rect, width < 1 ? 1 : width)));
-  return FillShape(hdc, std::move(frame), color);
+  Canvas c(Desktop::Current());
+  if (!c.Open(hdc)) return FALSE;
+  // The rectangle less its inside: four bands that do not overlap, or the
+  // whole rectangle when the frame leaves no inside.
+  const Rect inner = Deflate(rect, width < 1 ? 1 : width);
+  if (rect.IsEmpty()) return TRUE;
+  if (inner.IsEmpty()) {
+    c.FillRect(rect, color);
+    return TRUE;
+  }
+  c.FillRect({rect.left, rect.top, rect.right, inner.top}, color);
+  c.FillRect({rect.left, inner.top, inner.left, inner.bottom}, color);
+  c.FillRect({inner.right, inner.top, rect.right, inner.bottom}, color);
+  c.FillRect({rect.left, inner.bottom, rect.right, rect.bottom}, color);
+  return TRUE;
 }
 
 BOOL FillEllipse(HDC hdc, const Rect& box, COLORREF color) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/Gdi.h"
 #include "platform/Region.h"
@@ -25,8 +26,16 @@ class PenStroke {
   // drawing code passes its clip, so that a line across the whole coordinate
   // range costs what shows of it.
   Region Line(Point a, Point b, const Rect& within) const;
+  // For a solid pen on a line along an axis (or a line of no steps), the one
+  // rectangle Line(a, b, within) covers, empty when nothing of it shows, so
+  // that drawing code can fill it without making a region; nothing for any
+  // other line or pen.
+  std::optional<Rect> AxisRect(Point a, Point b, const Rect& within) const;
 
  private:
+  struct Steps;
+  Steps StepsWithin(Point a, Point b, const Rect& within) const;
+  bool IsSolid() const;
   bool IsOn(std::int64_t step) const;
 
   int width_;

@@ -56,6 +56,7 @@ const MemberTable& Label::Members() const { return LabelMembers(); }
 void Label::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  parsed_caption_.reset();
   Relayout();
   RaiseEvent("Change");
 }
@@ -87,6 +88,7 @@ void Label::SetBackStyle(std::int16_t style) {
 void Label::SetUseMnemonic(bool v) {
   if (v == use_mnemonic_) return;
   use_mnemonic_ = v;
+  parsed_caption_.reset();
   Relayout();
 }
 
@@ -97,8 +99,11 @@ void Label::Site(Container* container) {
 
 void Label::OnFontChanged() { Relayout(); }
 
-AccessKey Label::ParsedCaption() const {
-  return AccessKey::Parse(caption_, use_mnemonic_ ? Mnemonics::kOn : Mnemonics::kOff);
+const AccessKey& Label::ParsedCaption() const {
+  if (!parsed_caption_) {
+    parsed_caption_ = AccessKey::Parse(caption_, use_mnemonic_ ? Mnemonics::kOn : Mnemonics::kOff);
+  }
+  return *parsed_caption_;
 }
 
 void Label::Relayout() {
@@ -121,7 +126,7 @@ void Label::PaintWindowless(platform::HDC hdc) {
   if (r.IsEmpty()) return;
   platform::IntersectClipRect(hdc, r.left, r.top, r.right, r.bottom);
   if (back_style_ == 1) platform::FillSolidRect(hdc, r, Color(BackColor()));
-  AccessKey caption = ParsedCaption();
+  const AccessKey& caption = ParsedCaption();
   const CaptionLayout& layout =
       caption_layout_.Get(caption, DrawingFont(), WrapMode::kWords, r.Width());
   ControlLook::DrawCaption(hdc, r, caption, layout, DrawingFont(), Color(ForeColor()),

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/controls/IntrinsicControl.h"
@@ -58,7 +59,8 @@ class Label : public IntrinsicControl {
   void OnFontChanged() override;
 
  private:
-  AccessKey ParsedCaption() const;
+  // The caption as shown, parsed once for each caption and UseMnemonic.
+  const AccessKey& ParsedCaption() const;
   // Applies AutoSize; repaints.
   void Relayout();
 
@@ -69,6 +71,7 @@ class Label : public IntrinsicControl {
   std::int16_t alignment_ = 0;
   std::int16_t back_style_ = 1;
   bool use_mnemonic_ = true;
+  mutable std::optional<AccessKey> parsed_caption_;  // none: to be parsed
 };
 
 }  // namespace vitrelle::host

@@ -81,6 +81,7 @@ void Line::SetEndpoints(float x1, float y1, float x2, float y2) {
   y1_ = y1;
   x2_ = x2;
   y2_ = y2;
+  pixel_ends_ = {};
   UpdateBounds();
 }
 
@@ -116,7 +117,12 @@ void Line::UpdateBounds() {
 }
 
 void Line::PaintWindowless(platform::HDC hdc) {
-  if (border_style_ == 0 || !container_) return;
+  platform::LineDraw line;
+  if (PaintsAsLine(&line)) platform::DrawLines(hdc, {&line, 1});
+}
+
+bool Line::PaintsAsLine(platform::LineDraw* line) const {
+  if (border_style_ == 0 || !container_) return false;
   platform::PenStyle style = platform::PenStyle::kSolid;
   if (border_width_ == 1) {
     switch (border_style_) {
@@ -139,9 +145,19 @@ void Line::PaintWindowless(platform::HDC hdc) {
         break;
     }
   }
-  platform::DrawLine(hdc, container_->TwipsToPixelsX(x1_), container_->TwipsToPixelsY(y1_),
-                     container_->TwipsToPixelsX(x2_), container_->TwipsToPixelsY(y2_),
-                     ControlLook::Resolve(border_color_), border_width_, style);
+  const int twips_x = container_->TwipsPerPixelX(), twips_y = container_->TwipsPerPixelY();
+  PixelEnds& ends = pixel_ends_;
+  if (ends.twips_x != twips_x || ends.twips_y != twips_y) {
+    ends = {twips_x,
+            twips_y,
+            container_->TwipsToPixelsX(x1_),
+            container_->TwipsToPixelsY(y1_),
+            container_->TwipsToPixelsX(x2_),
+            container_->TwipsToPixelsY(y2_)};
+  }
+  *line = {ends.x1,       ends.y1, ends.x2, ends.y2, ControlLook::Resolve(border_color_),
+           border_width_, style};
+  return true;
 }
 
 }  // namespace vitrelle::host

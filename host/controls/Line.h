@@ -48,6 +48,8 @@ class Line : public Control {
 
   void Site(Container* container) override;
   void PaintWindowless(platform::HDC hdc) override;
+  // The line as drawn: BorderStyle 0, or a line not sited, draws nothing.
+  bool PaintsAsLine(platform::LineDraw* line) const override;
   bool HitTest(platform::Point container_px) const override { return false; }
 
  private:
@@ -60,6 +62,14 @@ class Line : public Control {
   platform::OLE_COLOR border_color_ = 0x80000008u;
   std::int16_t border_width_ = 1;
   std::int16_t border_style_ = 1;
+
+  // The end points in the container's pixels, worked out at a paint for the
+  // twips per pixel then (0: not yet, or the end points changed since).
+  struct PixelEnds {
+    int twips_x = 0, twips_y = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  };
+  mutable PixelEnds pixel_ends_;
 };
 
 }  // namespace vitrelle::host

@@ -4,10 +4,12 @@
 #include "host/forms/Container.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/forms/TabOrder.h"
 #include "platform/Desktop.h"
+#include "platform/Gdi.h"
 #include "platform/Screen.h"
 
 namespace vitrelle::host {
@@ -26,6 +28,7 @@ void Container::RemoveChild(Control* child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const ControlRef& c) { return c.get() == child; });
   if (it == children_.end()) return;
+  if (walks_ > 0) removed_while_walking_.push_back(std::move(*it));
   children_.erase(it);
   windowless_current_ = false;
   TabOrder::Changed();
@@ -33,6 +36,9 @@ void Container::RemoveChild(Control* child) {
 
 const std::vector<Control*>& Container::Windowless() const {
   if (!windowless_current_) {
+    // A walk under way goes on over the old elements; the new list is made
+    // in a vector of its own.
+    if (walks_ > 0) walked_lists_.push_back(std::move(windowless_));
     windowless_.clear();
     for (const ControlRef& c : children_) {
       if (!c->IsWindowed()) windowless_.push_back(c.get());
@@ -52,13 +58,43 @@ Control* Container::WindowlessChildAt(platform::Point client_px) const {
   return nullptr;
 }
 
-void Container::PaintWindowlessChildren(platform::HDC hdc) {
-  // A painter may change the list (a label resizing itself); walk a copy.
-  const std::vector<Control*>& windowless = Windowless();
-  std::vector<ControlRef> children(windowless.begin(), windowless.end());
-  for (const ControlRef& c : children) {
-    if (!c->IsWindowed() && c->Visible()) c->PaintWindowless(hdc);
+struct Container::WalkScope {
+  Container& container;
+  explicit WalkScope(Container& c) : container(c) { ++container.walks_; }
+  ~WalkScope() {
+    if (--container.walks_ > 0) return;
+    // Let go in this order: a child let go may remove children of its own.
+    std::vector<ControlRef> removed = std::move(container.removed_while_walking_);
+    container.walked_lists_.clear();
   }
+};
+
+void Container::PaintWindowlessChildren(platform::HDC hdc) {
+  // A painter may change the children (a constituent unsited, a window made
+  // for one): the walk paints those of the list as the paint began.
+  const std::vector<Control*>& windowless = Windowless();
+  if (windowless.empty()) return;
+  const WalkScope walk(*this);
+  // Children next to each other that paint as one line each (a border's
+  // lines) are drawn together, in order, on one opening of the DC.
+  std::array<platform::LineDraw, 16> run;
+  std::size_t in_run = 0;
+  auto draw_run = [&] {
+    if (in_run > 0) platform::DrawLines(hdc, {run.data(), in_run});
+    in_run = 0;
+  };
+  Control* const* const end = windowless.data() + windowless.size();
+  for (Control* const* it = windowless.data(); it != end; ++it) {
+    Control* c = *it;
+    if (c->IsWindowed() || !c->Visible()) continue;
+    if (c->PaintsAsLine(&run[in_run])) {
+      if (++in_run == run.size()) draw_run();
+      continue;
+    }
+    draw_run();
+    c->PaintWindowless(hdc);
+  }
+  draw_run();
 }
 
 int Container::TwipsPerPixelX() const {

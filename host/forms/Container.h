@@ -68,6 +68,16 @@ class Container {
   const std::vector<Control*>& Windowless() const;
   mutable std::vector<Control*> windowless_;
   mutable bool windowless_current_ = false;
+
+  // A paint walks the list as it was when the paint began, whatever its
+  // painters do to the children, without copying it: while a walk is under
+  // way (walks_ > 0) a list made again leaves the old one's elements where
+  // they are (in walked_lists_), and a child removed stays alive (in
+  // removed_while_walking_); both are let go when the last walk ends.
+  struct WalkScope;
+  int walks_ = 0;
+  mutable std::vector<std::vector<Control*>> walked_lists_;
+  std::vector<ControlRef> removed_while_walking_;
 };
 
 }  // namespace vitrelle::host

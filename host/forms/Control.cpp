@@ -83,7 +83,7 @@ void Control::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (IsWindowed()) platform::EnableWindow(hwnd_, enabled ? platform::TRUE : platform::FALSE);
-  Invalidate();  // the disabled look differs
+  if (HasLook()) Invalidate();  // the disabled look differs
   if (Form* form = FormOf()) form->ControlStateChanged(*this);
 }
 
@@ -128,7 +128,16 @@ void Control::Site(Container* container) {
 }
 
 std::vector<ControlRef> Control::KeepWithContainers() {
-  std::vector<ControlRef> kept{ControlRef(this)};
+  std::size_t depth = 1;
+  for (Container* c = container_; c;) {
+    Control* control = c->AsControl();
+    if (!control) break;
+    ++depth;
+    c = control->ContainerOf();
+  }
+  std::vector<ControlRef> kept;
+  kept.reserve(depth);  // one allocation, not one per level
+  kept.emplace_back(this);
   for (Container* c = container_; c;) {
     Control* control = c->AsControl();
     if (!control) break;
@@ -140,8 +149,10 @@ std::vector<ControlRef> Control::KeepWithContainers() {
 
 void Control::RaiseEvent(std::string_view event, EventArgs& args) {
   if (!container_) return;
+  const std::vector<int> ids = HandlersOf(event);
+  if (ids.empty()) return;  // nothing runs, so nothing to hold
   const std::vector<ControlRef> keep = KeepWithContainers();
-  Object::RaiseEvent(event, args);
+  RunHandlers(event, args, ids);
 }
 
 void Control::Unsite() {

@@ -14,6 +14,7 @@
 // update the control's state and raise its events.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@
 #include "host/runtime/Object.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
+
+namespace vitrelle::platform {
+struct LineDraw;
+}
 
 namespace vitrelle::host {
 
@@ -132,6 +137,14 @@ class Control : public Object {
   // Windowless controls paint through this, called by their container's
   // painter with the container's client DC (pixels).
   virtual void PaintWindowless(platform::HDC hdc) {}
+  // Whether the control shows anything: a change of its enabled state
+  // repaints its area only when it does.
+  virtual bool HasLook() const { return true; }
+  // A windowless control whose paint is one straight line and nothing else
+  // fills in that line (container pixels) and returns true; its paint is
+  // then DrawLines of it, and the container draws a run of such controls
+  // on one opening of its DC. Any other control returns false.
+  virtual bool PaintsAsLine(platform::LineDraw* line) const { return false; }
   // Windowless controls: whether a container-client pixel point hits them.
   virtual bool HitTest(platform::Point container_px) const;
 
@@ -199,8 +212,13 @@ class Control : public Object {
 
  private:
   friend class Form;
+  friend class TabOrder;
   // The form that lists the control (Form::IsFormControl), kept by the form.
   const Form* listed_on_ = nullptr;
+  // The control's place in the tab order made last with it among its stops:
+  // which making of an order (TabOrder's count, 0 for none) and the place.
+  std::uint64_t tab_order_made_ = 0;
+  int tab_place_ = -1;
 };
 
 using ControlRef = platform::Ref<Control>;

@@ -43,7 +43,11 @@ Control* Focus::FocusedFormControl(const Form& form) const {
 }
 
 std::vector<Control*> Focus::Chain(Control& control) {
-  std::vector<Control*> chain{&control};
+  // Room for the usual depth (a constituent, its user control, one around
+  // that) made at once instead of grown.
+  std::vector<Control*> chain;
+  chain.reserve(4);
+  chain.push_back(&control);
   Form* form = control.FormOf();
   Control* c = &control;
   while (!(form && form->IsFormControl(*c))) {
@@ -209,6 +213,7 @@ void Focus::Move(Form& form, Control* to) {
   // move, and one that a handler takes off the form meanwhile gets no more
   // focus events: a handler may unload any of them, or the form.
   std::vector<ControlRef> keep;
+  keep.reserve(old_chain.size() + new_chain.size());
   for (Control* c : old_chain) keep.emplace_back(c);
   for (Control* c : new_chain) keep.emplace_back(c);
   const auto on_form = [&form](Control* c) { return c->FormOf() == &form; };

@@ -49,6 +49,12 @@ class TabOrder {
   std::vector<Control*> stops_;
   std::vector<int> windowed_;  // the places of the stops with a window, ascending
   std::unordered_map<const Control*, int> positions_;
+  // Which making this order is (unique for the process, 0 before the first):
+  // each stop keeps its place with this number, so finding a place mostly
+  // reads the control instead of a table as large as the form. The table
+  // answers when the control's mark is another order's (two orders of one
+  // form, made one after the other) or the control is no stop.
+  std::uint64_t made_id_ = 0;
 };
 
 }  // namespace vitrelle::host

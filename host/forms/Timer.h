@@ -24,6 +24,7 @@ class Timer : public Control {
   std::int32_t Interval() const { return interval_; }
   void SetInterval(std::int32_t ms);
   void SetEnabled(bool enabled) override;
+  bool HasLook() const override { return false; }  // starting or stopping repaints nothing
   // Whether the loop timer is counting now.
   bool Running() const;
 

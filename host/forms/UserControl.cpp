@@ -202,6 +202,9 @@ void UserControl::PropertyChanged(std::string_view property) {
 
 void UserControl::RaiseEvent(std::string_view event, EventArgs& args) {
   if (!ContainerOf()) return;  // unloaded (see Control::RaiseEvent)
+  // Nothing to hold when no handler hears it, on the extender or here (a
+  // handler run meanwhile is one that heard it, so the test comes first).
+  if (!(extender_ && extender_->HasHandlers(event)) && !HasHandlers(event)) return;
   const std::vector<ControlRef> keep = KeepWithContainers();
   if (extender_) {
     platform::Ref<host::Extender> ext(extender_);

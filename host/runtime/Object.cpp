@@ -132,11 +132,30 @@ void Object::Disconnect(int id) {
   if (it != connections_.end()) connections_.erase(it);
 }
 
-void Object::RaiseEvent(std::string_view event, EventArgs& args) {
+bool Object::HasHandlers(std::string_view event) const {
+  return std::any_of(connections_.begin(), connections_.end(),
+                     [event](const Connection& c) { return c.Hears(event); });
+}
+
+std::vector<int> Object::HandlersOf(std::string_view event) const {
+  // Most raises (a constituent's focus or paint events, say) find no
+  // handler: they allocate nothing.
   std::vector<int> ids;
-  ids.reserve(connections_.size());
-  for (const Connection& c : connections_)
-    if (c.sink || NameEquals(c.event, event)) ids.push_back(c.id);
+  const auto hears = [event](const Connection& c) { return c.Hears(event); };
+  const auto first = std::find_if(connections_.begin(), connections_.end(), hears);
+  if (first == connections_.end()) return ids;
+  ids.reserve(static_cast<std::size_t>(connections_.end() - first));
+  for (auto c = first; c != connections_.end(); ++c)
+    if (hears(*c)) ids.push_back(c->id);
+  return ids;
+}
+
+void Object::RaiseEvent(std::string_view event, EventArgs& args) {
+  const std::vector<int> ids = HandlersOf(event);
+  if (!ids.empty()) RunHandlers(event, args, ids);
+}
+
+void Object::RunHandlers(std::string_view event, EventArgs& args, const std::vector<int>& ids) {
   // Keep the object alive while its handlers run: one of them may drop the
   // last outside reference.
   platform::Ref<Object> keep(this);

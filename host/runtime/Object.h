@@ -117,11 +117,21 @@ class Object : public Dispatch {
     EventArgs none;
     RaiseEvent(event, none);
   }
+  // Whether a raise of the event would find a handler now (one connected to
+  // that event, or a sink). A raise that finds none returns at once.
+  bool HasHandlers(std::string_view event) const;
   // Whether the object still raises events: always, but for a control that
   // has left its form (and its extender).
   virtual bool RaisesEvents() const { return true; }
 
  protected:
+  // A raise in two steps, for an override that holds things only while
+  // handlers run: the ids of the connections that hear the event now, in
+  // connection order (empty, and nothing allocated, when none does), then
+  // those handlers run as RaiseEvent runs them.
+  std::vector<int> HandlersOf(std::string_view event) const;
+  void RunHandlers(std::string_view event, EventArgs& args, const std::vector<int>& ids);
+
   // Out of line: the connection point is only declared here.
   Object();
   ~Object() override;  // lets go of its connection point
@@ -132,6 +142,14 @@ class Object : public Dispatch {
     std::string event;  // empty for a sink
     EventHandler handler;
     EventSink sink;
+    // Whether a raise of that event reaches this connection (the length
+    // first: most names differ in it; then the bytes, since a raise mostly
+    // spells the name as its handler was connected; then without case).
+    bool Hears(std::string_view name) const {
+      if (sink) return true;
+      if (event.size() != name.size()) return false;
+      return std::string_view(event) == name || NameEquals(event, name);
+    }
   };
   // The connection with that id, or end(): a binary search, since the list
   // is kept in the order of its ids (connection order).

@@ -1,5 +1,7 @@
 // The drawing primitives, checked pixel by pixel on a memory DC.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -143,6 +145,117 @@ INSTANTIATE_TEST_SUITE_P(
                  PenStyle::kTransparent,
                  [](int, int) { return false; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Straight lines and rectangle frames land where their pixels are, whatever
+// the viewport origin and whatever the shape of the clip: one rectangle,
+// several, or none of the drawing.
+TEST_F(DrawTest, LinesAndFramesFollowTheOriginAndEveryShapeOfClip) {
+  // A pen's square on every step from a towards b (b excluded), in logical
+  // coordinates; a one-pixel dotted pen only on its dots (an inside-solid
+  // pen is solid).
+  struct Stroke {
+    Point a, b;
+    int width;
+    PenStyle style;
+  };
+  auto on_stroke = [](const Stroke& s, int x, int y) {
+    // Lines along an axis only: the steps whose square can hold the pixel
+    // lie within a pen's width of it along the line.
+    const bool horizontal = s.a.y == s.b.y;
+    const int start = horizontal ? s.a.x : s.a.y, stop = horizontal ? s.b.x : s.b.y;
+    const int across = horizontal ? s.a.y : s.a.x;
+    const int along = horizontal ? x : y, off = horizontal ? y : x;
+    const int sign = stop > start ? 1 : -1, steps = std::abs(stop - start);
+    const int lo = s.width / 2;
+    if (!InRange(off, across - lo, across - lo + s.width)) return false;
+    for (int p = along + lo - s.width + 1; p <= along + lo; ++p) {
+      const int i = (p - start) * sign;
+      if (i < 0 || i >= steps) continue;
+      if (s.style == PenStyle::kDot && s.width == 1 && i % 6 >= 3) continue;
+      return true;
+    }
+    return false;
+  };
+  // The frame's band: inside the rectangle, outside it less the width.
+  struct Frame {
+    Rect rect;
+    int width;
+  };
+  auto on_frame = [](const Frame& f, int x, int y) {
+    const int w = f.width < 1 ? 1 : f.width;
+    const bool in = InRange(x, f.rect.left, f.rect.right) && InRange(y, f.rect.top, f.rect.bottom);
+    const bool inside = InRange(x, f.rect.left + w, f.rect.right - w) &&
+                        InRange(y, f.rect.top + w, f.rect.bottom - w);
+    return in && !inside;
+  };
+  const struct {
+    const char* name;
+    std::vector<Rect> clip;  // bitmap coordinates; none: no clip
+  } clips[] = {
+      {"NoClip", {}},
+      {"OneRectangle", {{6, 4, 30, 20}}},
+      {"TwoRectangles", {{0, 0, 14, 32}, {20, 8, 48, 14}}},
+      {"MissesTheDrawing", {{46, 30, 48, 32}}},
+  };
+  const Point origins[] = {{0, 0}, {7, -3}};
+  // What is drawn: a line (end points, width, style), or a frame (rect,
+  // width) when `frame` is set.
+  struct Drawing {
+    const char* name;
+    Stroke stroke;
+    bool frame = false;
+    Frame box = {};
+  };
+  const Drawing drawings[] = {
+      {"RightThin", {{2, 9}, {40, 9}, 1, PenStyle::kSolid}},
+      {"LeftWide", {{40, 12}, {3, 12}, 3, PenStyle::kSolid}},
+      {"DownEvenWidth", {{10, 1}, {10, 30}, 2, PenStyle::kSolid}},
+      {"UpInsideSolid", {{21, 28}, {21, 2}, 1, PenStyle::kInsideSolid}},
+      {"Dotted", {{0, 10}, {44, 10}, 1, PenStyle::kDot}},
+      {"BeyondTheBitmap", {{-100000, 13}, {100000, 13}, 4, PenStyle::kSolid}},
+      {"FrameThin", {}, true, {{4, 3, 30, 25}, 1}},
+      {"FrameWide", {}, true, {{2, 2, 40, 28}, 5}},
+      {"FrameOfNoWidth", {}, true, {{8, 6, 20, 16}, 0}},
+      {"FrameWithNoInside", {}, true, {{8, 6, 20, 16}, 6}},
+      {"FrameOfAnEmptyRectangle", {}, true, {{20, 6, 8, 16}, 2}},
+  };
+  for (const auto& clip : clips) {
+    for (const Point origin : origins) {
+      for (const auto& drawing : drawings) {
+        SCOPED_TRACE(std::string(drawing.name) + " through " + clip.name + " from " +
+                     std::to_string(origin.x) + "," + std::to_string(origin.y));
+        FillSolidRect(dc_, {0, 0, kW, kH}, kPaper);
+        HRGN rgn = 0;
+        if (!clip.clip.empty()) {
+          rgn = CreateRectRgn(0, 0, 0, 0);
+          for (const Rect& r : clip.clip) {
+            const HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+            CombineRgn(rgn, rgn, part, RGN_OR);
+            DeleteObject(part);
+          }
+          SelectClipRgn(dc_, rgn);
+        }
+        SetViewportOrgEx(dc_, origin.x, origin.y, nullptr);
+        const Stroke& l = drawing.stroke;
+        if (drawing.frame) {
+          FrameRectangle(dc_, drawing.box.rect, kInk, drawing.box.width);
+        } else {
+          DrawLine(dc_, l.a.x, l.a.y, l.b.x, l.b.y, kInk, l.width, l.style);
+        }
+        SetViewportOrgEx(dc_, 0, 0, nullptr);
+        SelectClipRgn(dc_, 0);
+        if (rgn) DeleteObject(rgn);
+        ExpectInk([&](int x, int y) {
+          bool clipped_in = clip.clip.empty();
+          for (const Rect& r : clip.clip) clipped_in |= r.Contains({x, y});
+          const int lx = x - origin.x, ly = y - origin.y;
+          return clipped_in &&
+                 (drawing.frame ? on_frame(drawing.box, lx, ly) : on_stroke(l, lx, ly));
+        });
+      }
+    }
+  }
+}
 
 // --- shapes -------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,49 @@ TEST_F(LabelTest, TheAccessKeyIsUnderlinedUnlessMnemonicsAreOff) {
     std::vector<int> ink = InkColumns(under, platform::GetSysColor(platform::COLOR_BTNFACE));
     EXPECT_EQ(static_cast<int>(ink.size()) == m.width, c.underlined) << c.caption;
     Unsite(label);
+  }
+}
+
+// A label painted once and then changed in one of the values its text is
+// made from paints as a label given that value before its first paint.
+TEST(LabelPaintTest, AChangedLabelPaintsAsAFreshOne) {
+  struct Change {
+    const char* what;
+    std::function<void(Label&)> apply;
+  };
+  const Change changes[] = {
+      {"Caption", [](Label& l) { l.SetCaption("Mo&ved"); }},
+      {"Caption to nothing", [](Label& l) { l.SetCaption(""); }},
+      {"UseMnemonic off", [](Label& l) { l.SetUseMnemonic(false); }},
+      {"UseMnemonic off, then a caption",
+       [](Label& l) {
+         l.SetUseMnemonic(false);
+         l.SetCaption("&Second");
+       }},
+      {"AutoSize", [](Label& l) { l.SetAutoSize(true); }},
+      {"WordWrap", [](Label& l) { l.SetWordWrap(true); }},
+  };
+  auto add = [](testing::HostFixture& host) -> Label& {
+    host.form().SetBackColor(kFormColor);
+    auto label = platform::Ref<Label>::Adopt(new Label());
+    label->SetName("Label1");
+    testing::Place(host.form(), label, 150, 150, 900, 300);
+    label->SetCaption("&First caption");
+    label->SetForeColor(kBlack);
+    return *label;
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    testing::HostFixture changed;
+    Label& label = add(changed);
+    changed.DoEvents();
+    c.apply(label);
+    changed.DoEvents();
+
+    testing::HostFixture fresh;
+    c.apply(add(fresh));
+    fresh.DoEvents();
+    EXPECT_TRUE(changed.Pixels({0, 0, 120, 40}) == fresh.Pixels({0, 0, 120, 40}));
   }
 }
 

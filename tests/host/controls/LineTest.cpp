@@ -4,7 +4,9 @@
 // lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -189,6 +191,75 @@ TEST_F(LineOnForm, EndPointsPastTheRangeOfAPositionOverflow) {
   EXPECT_EQ((std::vector<float>{line.X1(), line.Y1(), line.X2(), line.Y2()}),
             (std::vector<float>{0, 0, 100, 100}));
   EXPECT_EQ(box(), before);
+}
+
+// A line painted once and then changed in one of its values paints as a
+// line given that value before its first paint, at either resolution.
+TEST(LineTest, AChangedLinePaintsAsAFreshOne) {
+  struct Change {
+    const char* what;
+    std::function<void(Line&)> apply;
+  };
+  const Change changes[] = {
+      {"X1", [](Line& l) { l.Set("X1", Variant::Single(450)); }},
+      {"Y1", [](Line& l) { l.Set("Y1", Variant::Single(750)); }},
+      {"X2", [](Line& l) { l.Set("X2", Variant::Single(1050)); }},
+      {"Y2", [](Line& l) { l.Set("Y2", Variant::Single(187.5f)); }},
+      {"both ends", [](Line& l) { l.SetEndpoints(900, 150, 150, 600); }},
+      {"BorderColor", [](Line& l) { l.SetBorderColor(RGB(0, 0, 255)); }},
+      {"BorderWidth", [](Line& l) { l.SetBorderWidth(3); }},
+      {"BorderStyle dotted", [](Line& l) { l.SetBorderStyle(3); }},
+      {"BorderStyle transparent", [](Line& l) { l.SetBorderStyle(0); }},
+      {"hidden", [](Line& l) { l.SetVisible(false); }},
+  };
+  for (int dpi : {96, 120}) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(dpi) + " dpi");
+      testing::HostOptions options;
+      options.desktop.dpi = dpi;
+      testing::HostFixture changed(options);
+      changed.form().SetBackColor(kFormColor);
+      Line& line = AddLine(changed.form(), 150, 300, 900, 300);
+      changed.DoEvents();
+      c.apply(line);
+      changed.DoEvents();
+
+      testing::HostFixture fresh(options);
+      fresh.form().SetBackColor(kFormColor);
+      Line& fresh_line = AddLine(fresh.form(), 150, 300, 900, 300);
+      c.apply(fresh_line);
+      fresh.DoEvents();
+      EXPECT_TRUE(changed.Pixels({0, 0, 80, 60}) == fresh.Pixels({0, 0, 80, 60}));
+    }
+  }
+}
+
+// More lines in a row than are drawn together, with a windowless control
+// among them: each covers what lies under it in z-order, as if drawn alone.
+TEST_F(LineOnForm, LinesInARowAndWhatLiesAmongThemKeepTheirOrder) {
+  constexpr int kLines = 20;
+  auto color = [](int i) { return RGB(10 * i, 0, 255 - 10 * i); };
+  constexpr COLORREF kBetween = RGB(0, 200, 0);
+  for (int i = 0; i < kLines; ++i) {
+    // Line i runs along row 10 from x = i to x = 39.
+    Line& line =
+        AddLine(form(), static_cast<float>(15 * i), 150, 600, 150, "L" + std::to_string(i));
+    line.SetBorderColor(color(i));
+    if (i == 9) {
+      // Over lines 0..9 and under the others: x 2..8, y 5..14.
+      form().AddControl(
+          testing::Probe::Make("Between", 30, 75, 105, 150, {kBetween, /*windowless=*/true}));
+    }
+  }
+  form().Refresh();  // the whole form, the control placed among the lines included
+  for (int x = 0; x < 42; ++x) {
+    const bool between = x >= 2 && x <= 8;
+    const COLORREF on_row = x >= 40   ? kFormColor
+                            : between ? kBetween
+                                      : color(std::min(x, kLines - 1));
+    EXPECT_EQ(Pixel(x, 10), on_row) << "row 10 at " << x;
+    EXPECT_EQ(Pixel(x, 12), between ? kBetween : kFormColor) << "row 12 at " << x;
+  }
 }
 
 TEST_F(LineOnForm, LinesOfOneNameFormAControlArray) {

@@ -138,6 +138,15 @@ class HostFixture {
     platform::Point p = ScreenPoint(x, y);
     return platform::PixelToColorref(desktop_->screen().PixelAt(p.x, p.y));
   }
+  // What the screen shows over a rectangle of the form's client area, row by
+  // row from the top.
+  std::vector<platform::COLORREF> Pixels(const platform::Rect& r) const {
+    std::vector<platform::COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  }
   void DoEvents() { app_->DoEvents(); }
   void Advance(std::int64_t ms) { app_->loop().AdvanceBy(ms); }
 

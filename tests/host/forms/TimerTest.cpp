@@ -9,6 +9,9 @@
 
 #include "host/forms/Timer.h"
 #include "host/runtime/HostError.h"
+#include "platform/Compositor.h"
+#include "platform/Desktop.h"
+#include "platform/Region.h"
 #include "tests/host/forms/HostFixture.h"
 #include "tests/host/forms/HostFixtureControls.h"
 
@@ -125,6 +128,41 @@ TEST_F(TimerTest, AHandlerThatUnloadsTheTimerEndsItsTick) {
     host.Advance(250);
     EXPECT_EQ(ticks_, std::vector<std::int64_t>{100}) << "the handler before ran once";
     EXPECT_EQ(after, 0) << "a handler after the unloading one ran";
+  }
+}
+
+// Starting or stopping a timer repaints nothing: it shows nothing. A
+// windowless control that shows itself has its area repainted for the
+// disabled look, so the same change on it damages its whole rectangle.
+TEST(TimerLookTest, EnablingRepaintsOnlyWhatShows) {
+  const struct {
+    const char* name;
+    bool is_timer;
+    bool repaints;
+  } cases[] = {{"a timer", true, false}, {"a windowless control", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::HostFixture host;
+    platform::Ref<Control> control;
+    if (c.is_timer) {
+      control = platform::Ref<Timer>::Adopt(new Timer());
+    } else {
+      testing::ProbeOptions windowless;
+      windowless.windowless = true;
+      control = testing::Probe::Make("P", 0, 0, 0, 0, windowless);
+    }
+    control->SetName("C");
+    testing::Place(host.form(), control, 300, 300, 600, 450);
+    host.DoEvents();
+    const platform::Region& damage = host.desktop().compositor().PendingDamage();
+    ASSERT_TRUE(damage.IsEmpty());
+    control->SetEnabled(false);
+    const platform::Rect r = control->PixelRect();
+    ASSERT_FALSE(r.IsEmpty());
+    EXPECT_EQ(damage.Area(), c.repaints ? std::int64_t{r.Width()} * r.Height() : 0);
+    host.DoEvents();
+    control->SetEnabled(true);
+    EXPECT_EQ(damage.Area(), c.repaints ? std::int64_t{r.Width()} * r.Height() : 0);
   }
 }
 

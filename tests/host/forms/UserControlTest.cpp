@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/forms/Ambient.h"
@@ -292,6 +294,97 @@ TEST_F(UserControlTest, ControlsListsTheFormsControlsPlacedOnTheSurface) {
   form().RemoveControl(*Form::ControlOf(form().FindControl("A")));
   EXPECT_EQ(controls.Get("Count").ToLong(), 2);
   EXPECT_EQ(controls.Call("Item", {Variant::Long(1)}).ToObject().get(), form().FindControl("B"));
+}
+
+// A windowless constituent that notes its paints, and its end, in a shared
+// list; on its first paint it may change its container's children.
+class NotingPart : public Control {
+ public:
+  static platform::Ref<NotingPart> Make(std::string name, std::vector<std::string>& noted) {
+    auto p = platform::Ref<NotingPart>::Adopt(new NotingPart(noted));
+    p->SetName(std::move(name));
+    p->Move(0, 0, 300, 300);
+    return p;
+  }
+  ~NotingPart() override { noted_.push_back("~" + Name()); }
+  const MemberTable& Members() const override { return Control::CommonMembers(); }
+  void PaintWindowless(platform::HDC) override {
+    noted_.push_back(Name());
+    if (auto act = std::exchange(on_first_paint, nullptr)) act();
+  }
+  std::function<void()> on_first_paint;
+
+ private:
+  explicit NotingPart(std::vector<std::string>& noted) : noted_(noted) {}
+  std::vector<std::string>& noted_;
+};
+
+// A paint draws the windowless constituents there were when it began, each
+// alive to the end of it, whatever a painter does to the list; the next paint
+// draws the list as it is then.
+TEST_F(UserControlTest, APaintDrawsTheConstituentsThereWereWhenItBegan) {
+  struct Case {
+    const char* what;
+    // Given the surface, the parts A, B and C by name, and what to site.
+    std::function<void(UserControl&, std::map<std::string, NotingPart*>&,
+                       std::vector<std::string>&)>
+        first_paint_of_a;
+    std::vector<std::string> first, second;
+  };
+  const Case cases[] = {
+      {"nothing changes", nullptr, {"A", "B", "C"}, {"A", "B", "C"}},
+      {"C is unsited",
+       [](UserControl&, auto& parts, auto&) { parts["C"]->Unsite(); },
+       {"A", "B", "C", "~C"},
+       {"A", "B"}},
+      {"B unsites itself and C, then a hit test makes the list again",
+       [](UserControl& u, auto& parts, auto&) {
+         parts["B"]->on_first_paint = [&u, c = parts["C"], b = parts["B"]] {
+           c->Unsite();
+           b->Unsite();
+           u.WindowlessChildAt({1, 1});
+         };
+       },
+       {"A", "B", "C", "~C", "~B"},
+       {"A"}},
+      {"D is sited",
+       [](UserControl& u, auto&, auto& noted) { NotingPart::Make("D", noted)->Site(&u); },
+       {"A", "B", "C"},
+       {"A", "B", "C", "D"}},
+      {"A is unsited and D sited, then a hit test makes the list again",
+       [](UserControl& u, auto& parts, auto& noted) {
+         parts["A"]->Unsite();
+         NotingPart::Make("D", noted)->Site(&u);
+         u.WindowlessChildAt({1, 1});
+       },
+       {"A", "B", "C", "~A"},
+       {"B", "C", "D"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> noted;
+    {
+      HostFixture host;
+      auto& u = Place(host.form(), ProbeUserControl::Make("U", host.log()), 600, 600, 1500, 900);
+      std::map<std::string, NotingPart*> parts;
+      for (const char* name : {"A", "B", "C"}) {
+        auto part = NotingPart::Make(name, noted);
+        part->Site(&u);
+        parts[name] = part.get();  // the surface holds the only reference
+      }
+      host.DoEvents();
+      if (c.first_paint_of_a) {
+        parts["A"]->on_first_paint = [&, act = c.first_paint_of_a] { act(u, parts, noted); };
+      }
+      noted.clear();
+      u.Refresh();
+      EXPECT_EQ(noted, c.first) << "the paint that begins with the list unchanged";
+      noted.clear();
+      u.Refresh();
+      EXPECT_EQ(noted, c.second) << "the next paint";
+      noted.clear();
+    }
+  }
 }
 
 TEST(UserControlScaleTest, ConvertsBetweenUnitsAtTheScreensResolution) {
