@@ -12,11 +12,10 @@ namespace vitrelle::platform {
 bool Canvas::Open(HDC hdc) {
   GdiObjects& gdi = desktop_.gdi();
   const DcObject* dc = gdi.FindDc(hdc);
-  if (!dc || !gdi.Resolve(*dc, &surface_)) return false;
+  if (!dc || !gdi.ResolveWithClip(*dc, &surface_, &clip_)) return false;
   if (!surface_.is_screen) {
     if (BitmapObject* bmp = gdi.FindBitmap(dc->bitmap)) ++bmp->writes;
   }
-  clip_ = gdi.WriteClip(*dc, surface_);
   return true;
 }
 

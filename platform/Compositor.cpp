@@ -149,7 +149,7 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   }
   Region client_paint(own);
   client_paint.Intersect(client);
-  if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client, client_paint);
+  if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client, std::move(client_paint));
 
   // The painter may have changed the tree; look the window up again.
   w = ws.Find(hwnd);
@@ -200,11 +200,11 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   skipped_.Union(covered);
 }
 
-void Compositor::PaintClient(const Window& w, const Rect& client_on_screen, const Region& clip) {
+void Compositor::PaintClient(const Window& w, const Rect& client_on_screen, Region clip) {
   DcObject paint_dc;
   paint_dc.kind = DcKind::kClient;
   paint_dc.hwnd = w.handle;
-  paint_dc.paint_clip = clip;
+  paint_dc.paint_clip = std::move(clip);
   // The clip was worked out from the geometry as the paint began; while no
   // painter has changed it since, drawing calls take it as it is.
   paint_dc.paint_generation = paint_generation_;

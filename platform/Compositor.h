@@ -65,7 +65,7 @@ class Compositor {
   void PaintBackground(const Region& area);
   void PaintTree(HWND hwnd, const Region& area, const Region& ancestor_clip);
   // client_on_screen: the window's client area on the screen, as it is now.
-  void PaintClient(const Window& w, const Rect& client_on_screen, const Region& clip);
+  void PaintClient(const Window& w, const Rect& client_on_screen, Region clip);
   // Takes out of *paint what the opaque windows of the list (siblings whose
   // rectangles are relative to client_origin) cover within `within`: their
   // own paint writes every pixel there, so nothing beneath them is painted.

@@ -151,15 +151,14 @@ BOOL GetViewportOrgEx(HDC hdc, Point* origin) {
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   GdiObjects& gdi = Table();
   DcObject* dc = gdi.FindDc(hdc);
-  DcSurface s;
-  if (!dc || !gdi.Resolve(*dc, &s)) return ERROR;
+  if (!dc || !gdi.Resolves(*dc)) return ERROR;
   const Rect device = Rect{left, top, right, bottom}.Offset(dc->viewport.x, dc->viewport.y);
   if (dc->user_clip) {
     dc->user_clip->Intersect(device);
   } else {
     dc->user_clip = Region(device);
   }
-  return RegionType(gdi.WriteClip(*dc, s));
+  return gdi.WriteClipType(*dc);
 }
 
 int SelectClipRgn(HDC hdc, HRGN rgn) {
@@ -168,16 +167,12 @@ int SelectClipRgn(HDC hdc, HRGN rgn) {
   if (!dc) return ERROR;
   if (rgn == 0) {
     dc->user_clip.reset();
-    DcSurface s;
-    if (!gdi.Resolve(*dc, &s)) return ERROR;
-    return RegionType(gdi.WriteClip(*dc, s));
+    return gdi.WriteClipType(*dc);
   }
   const RegionObject* r = gdi.FindRegion(rgn);
   if (!r) return ERROR;
   dc->user_clip = r->region;
-  DcSurface s;
-  if (!gdi.Resolve(*dc, &s)) return ERROR;
-  return RegionType(gdi.WriteClip(*dc, s));
+  return gdi.WriteClipType(*dc);
 }
 
 int GetClipBox(HDC hdc, Rect* box) {
@@ -260,8 +255,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL force_background) {
   PaletteObject* p = gdi.FindPalette(pal);
   if (!dc || !p) return 0;
   const HPALETTE old = dc->palette;
-  if (PaletteObject* old_p = gdi.FindPalette(old)) --old_p->selections;
-  ++p->selections;
+  if (PaletteObject* old_p = gdi.FindPalette(old); old_p && !old_p->stock) --old_p->selections;
+  if (!p->stock) ++p->selections;
   dc->palette = pal;
   return old;
 }

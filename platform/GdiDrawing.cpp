@@ -149,15 +149,18 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 
 namespace {
 
-// The inverse of a pixel as a fill writes it: opaque, on an 8-bit screen the
-// palette colour nearest to it.
-auto Inversion(const Canvas& c) {
+// Calls use(map), map giving the inverse of a pixel as a fill writes it:
+// opaque, on an 8-bit screen the palette colour nearest to it. The two kinds
+// of surface get a map each, so that the loops over pixels test neither.
+template <typename Use>
+void WithInversion(const Canvas& c, const Use& use) {
+  auto inverse = [](std::uint32_t pixel) { return (pixel ^ 0x00FFFFFFu) | 0xFF000000u; };
   const Screen& screen = Desktop::Current().screen();
-  const bool palettized = c.surface().is_screen && screen.IsPalettized();
-  return [&screen, palettized](std::uint32_t pixel) {
-    const std::uint32_t inverse = (pixel ^ 0x00FFFFFFu) | 0xFF000000u;
-    return palettized ? screen.DisplayColor(inverse) : inverse;
-  };
+  if (c.surface().is_screen && screen.IsPalettized()) {
+    use([&screen, inverse](std::uint32_t pixel) { return screen.DisplayColor(inverse(pixel)); });
+  } else {
+    use(inverse);
+  }
 }
 
 // n / d rounded up, for d > 0.
@@ -205,7 +208,7 @@ BOOL InvertPixels(HDC hdc, std::span<const Point> points) {
     if (!clip_is_rect && !c.clip().Contains(p)) continue;
     inside.push_back(p);
   }
-  MapPixels(c.surface().image, inside, Inversion(c));
+  WithInversion(c, [&](const auto& invert) { MapPixels(c.surface().image, inside, invert); });
   return TRUE;
 }
 
@@ -216,28 +219,32 @@ BOOL InvertPointRuns(HDC hdc, std::span<const PointRun> runs) {
   // clip what is left goes in a stride, else point by point.
   const bool clip_is_rect = c.ClipIsRect();
   const Rect clip_box = c.clip().Extents();
-  const auto invert = Inversion(c);
-  std::vector<Point> inside;
-  for (const PointRun& run : runs) {
-    // In 64 bits: a run may reach beyond the int range.
-    const std::int64_t x = std::int64_t{run.first.x} + c.origin().x;
-    const std::int64_t y = std::int64_t{run.first.y} + c.origin().y;
-    std::int64_t from = 0, to = run.count;
-    NarrowRun(x, run.step.x, clip_box.left, clip_box.right, from, to);
-    NarrowRun(y, run.step.y, clip_box.top, clip_box.bottom, from, to);
-    if (from >= to) continue;
-    auto at = [&](std::int64_t i) {
-      return Point{static_cast<int>(x + i * run.step.x), static_cast<int>(y + i * run.step.y)};
-    };
-    if (clip_is_rect) {
-      MapPixelRun(c.surface().image, at(from), run.step, to - from, invert);
-      continue;
+  const DcSurface& surface = c.surface();
+  const PixelGrid grid{surface.image, surface.pixels, surface.stride, surface.width,
+                       surface.height};
+  WithInversion(c, [&](const auto& invert) {
+    std::vector<Point> inside;
+    for (const PointRun& run : runs) {
+      // In 64 bits: a run may reach beyond the int range.
+      const std::int64_t x = std::int64_t{run.first.x} + c.origin().x;
+      const std::int64_t y = std::int64_t{run.first.y} + c.origin().y;
+      std::int64_t from = 0, to = run.count;
+      NarrowRun(x, run.step.x, clip_box.left, clip_box.right, from, to);
+      NarrowRun(y, run.step.y, clip_box.top, clip_box.bottom, from, to);
+      if (from >= to) continue;
+      auto at = [&](std::int64_t i) {
+        return Point{static_cast<int>(x + i * run.step.x), static_cast<int>(y + i * run.step.y)};
+      };
+      if (clip_is_rect) {
+        MapPixelRun(grid, at(from), run.step, to - from, invert);
+        continue;
+      }
+      for (std::int64_t i = from; i < to; ++i) {
+        if (c.clip().Contains(at(i))) inside.push_back(at(i));
+      }
     }
-    for (std::int64_t i = from; i < to; ++i) {
-      if (c.clip().Contains(at(i))) inside.push_back(at(i));
-    }
-  }
-  MapPixels(c.surface().image, inside, invert);
+    MapPixels(c.surface().image, inside, invert);
+  });
   return TRUE;
 }
 

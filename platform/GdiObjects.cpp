@@ -45,7 +45,9 @@ HANDLE32 GdiObjects::NextHandle(HandleKind kind) { return MakeHandle(kind, next_
 
 HDC GdiObjects::AddDc(DcObject&& dc) {
   if (dc.palette == 0) dc.palette = default_palette_;
-  if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
+  if (dc.palette != default_palette_) {
+    if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
+  }
   const HDC h = NextHandle(HandleKind::kDc);
   if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
   dc_cache_.Put(h, dcs_.Insert(h, std::move(dc)));
@@ -130,7 +132,9 @@ void GdiObjects::RemoveDc(HDC hdc) {
   if (BitmapObject* bmp = FindBitmap(dc->bitmap); bmp && bmp->selected_into == hdc) {
     bmp->selected_into = 0;
   }
-  if (PaletteObject* pal = FindPalette(dc->palette)) --pal->selections;
+  if (dc->palette != default_palette_) {
+    if (PaletteObject* pal = FindPalette(dc->palette)) --pal->selections;
+  }
   dc_cache_.Forget(hdc);
   dcs_.Erase(hdc);
 }
@@ -204,32 +208,39 @@ bool GdiObjects::Resolve(const DcObject& dc, DcSurface* s) {
     BitmapObject* bmp = FindBitmap(dc.bitmap);
     if (!bmp) return false;
     s->image = bmp->Image();
+    s->pixels = pixman_image_get_data(s->image);
+    s->stride = pixman_image_get_stride(s->image) / 4;
     s->width = bmp->width;
     s->height = bmp->height;
     s->device_origin = {0, 0};
     s->is_screen = false;
-  } else {
-    Screen& screen = screen_;
-    s->image = screen.Image();
-    s->width = screen.Width();
-    s->height = screen.Height();
-    s->is_screen = true;
-    s->device_origin = {0, 0};
-    if (PaintGeometryHolds(dc)) {
-      s->device_origin = dc.paint_origin;
-    } else if (dc.kind != DcKind::kScreen) {
-      const WindowSystem& ws = desktop_.windows();
-      const Window* w = ws.Find(dc.hwnd);
-      if (!w) return false;
-      const Rect r = dc.kind == DcKind::kWindow ? ws.WindowScreenRect(*w) : ws.ClientScreenRect(*w);
-      s->device_origin = {r.left, r.top};
-    }
+    s->origin = dc.viewport;
+    return true;
   }
-  s->pixels = pixman_image_get_data(s->image);
-  s->stride = pixman_image_get_stride(s->image) / 4;
-  s->origin = {SaturatingAdd(s->device_origin.x, dc.viewport.x),
-               SaturatingAdd(s->device_origin.y, dc.viewport.y)};
+  Point device_origin{0, 0};
+  if (PaintGeometryHolds(dc)) {
+    device_origin = dc.paint_origin;
+  } else if (dc.kind != DcKind::kScreen) {
+    const WindowSystem& ws = desktop_.windows();
+    const Window* w = ws.Find(dc.hwnd);
+    if (!w) return false;
+    const Rect r = dc.kind == DcKind::kWindow ? ws.WindowScreenRect(*w) : ws.ClientScreenRect(*w);
+    device_origin = {r.left, r.top};
+  }
+  ScreenSurface(dc, device_origin, s);
   return true;
+}
+
+void GdiObjects::ScreenSurface(const DcObject& dc, Point device_origin, DcSurface* s) const {
+  s->image = screen_.Image();
+  s->pixels = screen_.Pixels();
+  s->stride = screen_.StrideBytes() / 4;
+  s->width = screen_.Width();
+  s->height = screen_.Height();
+  s->is_screen = true;
+  s->device_origin = device_origin;
+  s->origin = {SaturatingAdd(device_origin.x, dc.viewport.x),
+               SaturatingAdd(device_origin.y, dc.viewport.y)};
 }
 
 Region GdiObjects::WriteClip(HDC hdc, const DcSurface& s) {
@@ -248,27 +259,68 @@ Region GdiObjects::WriteClip(const DcObject& dc, const DcSurface& s) {
       clip = desktop_.windows().VisibleRegion(dc.hwnd);
       break;
     case DcKind::kClient:
-      if (PaintGeometryHolds(dc)) {
-        // A paint's clip and a clip rectangle the painter set (the common
-        // case) meet in one rectangle, without region work.
-        if (dc.user_clip && dc.paint_clip->RectCount() == 1 && dc.user_clip->RectCount() <= 1) {
-          const Rect user = dc.user_clip->Extents().Offset(s.device_origin.x, s.device_origin.y);
-          return Region(dc.paint_clip->Extents().Intersect(user));
-        }
-        clip = *dc.paint_clip;
-      } else {
-        clip = desktop_.windows().VisibleClientRegion(dc.hwnd);
-        if (dc.paint_clip) clip.Intersect(*dc.paint_clip);
-      }
+      if (PaintGeometryHolds(dc)) return PaintWriteClip(dc, s.device_origin);
+      clip = desktop_.windows().VisibleClientRegion(dc.hwnd);
+      if (dc.paint_clip) clip.Intersect(*dc.paint_clip);
       break;
   }
   if (dc.paint_clip && dc.kind != DcKind::kClient) clip.Intersect(*dc.paint_clip);
-  if (dc.user_clip) {
-    Region user(*dc.user_clip);
-    user.Translate(s.device_origin.x, s.device_origin.y);
-    clip.Intersect(user);
-  }
+  if (dc.user_clip) IntersectUserClip(dc, s.device_origin, &clip);
   return clip;
+}
+
+void GdiObjects::IntersectUserClip(const DcObject& dc, Point device_origin, Region* clip) {
+  Region user(*dc.user_clip);
+  user.Translate(device_origin.x, device_origin.y);
+  clip->Intersect(user);
+}
+
+Region GdiObjects::PaintWriteClip(const DcObject& dc, Point device_origin) {
+  // A paint's clip and a clip rectangle the painter set (the common case)
+  // meet in one rectangle, without region work.
+  if (dc.user_clip && dc.paint_clip->RectCount() == 1 && dc.user_clip->RectCount() <= 1) {
+    const Rect user = dc.user_clip->Extents().Offset(device_origin.x, device_origin.y);
+    return Region(dc.paint_clip->Extents().Intersect(user));
+  }
+  Region clip = *dc.paint_clip;
+  if (dc.user_clip) IntersectUserClip(dc, device_origin, &clip);
+  return clip;
+}
+
+bool GdiObjects::ResolveWithClip(const DcObject& dc, DcSurface* s, Region* clip) {
+  // A paint DC while its geometry holds (what drawing calls see most): one
+  // test of the geometry serves both.
+  if (PaintGeometryHolds(dc)) {
+    ScreenSurface(dc, dc.paint_origin, s);
+    *clip = PaintWriteClip(dc, dc.paint_origin);
+    return true;
+  }
+  if (!Resolve(dc, s)) return false;
+  *clip = WriteClip(dc, *s);
+  return true;
+}
+
+bool GdiObjects::Resolves(const DcObject& dc) {
+  if (PaintGeometryHolds(dc)) return true;
+  DcSurface s;
+  return Resolve(dc, &s);
+}
+
+int GdiObjects::WriteClipType(const DcObject& dc) {
+  // As WriteClip's own short cut: two rectangles meet in one, or in nothing.
+  if (PaintGeometryHolds(dc) && dc.paint_clip->RectCount() == 1 &&
+      (!dc.user_clip || dc.user_clip->RectCount() <= 1)) {
+    Rect clip = dc.paint_clip->Extents();
+    if (dc.user_clip) {
+      clip = clip.Intersect(dc.user_clip->Extents().Offset(dc.paint_origin.x, dc.paint_origin.y));
+    }
+    return clip.IsEmpty() ? NULLREGION : SIMPLEREGION;
+  }
+  DcSurface s;
+  if (!Resolve(dc, &s)) return ERROR;
+  const Region clip = WriteClip(dc, s);
+  if (clip.IsEmpty()) return NULLREGION;
+  return clip.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 static int CountIf(const auto& map, auto pred) {

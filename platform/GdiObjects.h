@@ -63,7 +63,9 @@ struct BitmapObject {
 
 struct PaletteObject {
   std::vector<PALETTEENTRY> entries;
-  int selections = 0;  // number of DCs it is selected into
+  // The number of DCs it is selected into; not counted for the stock
+  // palette, which is never deleted (every DC starts with it).
+  int selections = 0;
   bool stock = false;
 };
 
@@ -154,6 +156,14 @@ class GdiObjects {
   // within the target's bounds).
   Region WriteClip(HDC hdc, const DcSurface& surface);
   Region WriteClip(const DcObject& dc, const DcSurface& surface);
+  // Resolve and WriteClip at once.
+  bool ResolveWithClip(const DcObject& dc, DcSurface* surface, Region* clip);
+  // Whether the DC resolves (see Resolve), without filling a surface.
+  bool Resolves(const DcObject& dc);
+  // The kind of region WriteClip gives (NULLREGION, SIMPLEREGION,
+  // COMPLEXREGION), or ERROR when the DC does not resolve. A paint DC whose
+  // clips are rectangles answers without making the region.
+  int WriteClipType(const DcObject& dc);
 
   int DcCount() const;
   int BitmapCount() const;
@@ -163,6 +173,11 @@ class GdiObjects {
  private:
   HANDLE32 NextHandle(HandleKind kind);
   bool PaintGeometryHolds(const DcObject& dc) const;
+  // The screen as the surface of a window DC whose device (0, 0) lies there.
+  void ScreenSurface(const DcObject& dc, Point device_origin, DcSurface* surface) const;
+  // The write clip of a paint DC while its geometry holds.
+  static Region PaintWriteClip(const DcObject& dc, Point device_origin);
+  static void IntersectUserClip(const DcObject& dc, Point device_origin, Region* clip);
   // The pixels of a deleted bitmap kept for the next bitmap of the same size
   // and format (a capture deletes the last one's and makes its own each
   // cycle); null when none is kept. What a kept image holds is whatever was

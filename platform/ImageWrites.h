@@ -92,13 +92,27 @@ void MapPixels(pixman_image_t* image, std::span<const Point> points, const Map& 
   }
 }
 
+// A 32-bit image with its pixels, stride (in pixels) and size, read once for
+// a run of writes.
+struct PixelGrid {
+  static PixelGrid Of(pixman_image_t* image) {
+    return {image, pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
+            pixman_image_get_width(image), pixman_image_get_height(image)};
+  }
+  pixman_image_t* image;
+  std::uint32_t* data;
+  std::ptrdiff_t stride;
+  int width;
+  int height;
+};
+
 // The same for a run of `count` points: `first`, then each one `step` on
 // from the one before (a row or column of a dotted outline), in a stride
 // through the pixels. The run lies inside the image when its first and last
 // points do; one that does not is a caller's fault, as a point outside is,
 // and writes nothing.
 template <typename Map>
-void MapPixelRun(pixman_image_t* image, Point first, Point step, std::int64_t count,
+void MapPixelRun(const PixelGrid& grid, Point first, Point step, std::int64_t count,
                  const Map& map) {
   if (count <= 0) return;
   // In 64 bits, with the offset kept below 2^62: a run that long reaches
@@ -106,20 +120,23 @@ void MapPixelRun(pixman_image_t* image, Point first, Point step, std::int64_t co
   const bool moves = step.x != 0 || step.y != 0;
   const std::int64_t span = moves ? std::min<std::int64_t>(count - 1, std::int64_t{1} << 31) : 0;
   const std::int64_t last_x = first.x + span * step.x, last_y = first.y + span * step.y;
-  const int width = pixman_image_get_width(image), height = pixman_image_get_height(image);
   auto inside = [&](std::int64_t x, std::int64_t y) {
-    return x >= 0 && y >= 0 && x < width && y < height;
+    return x >= 0 && y >= 0 && x < grid.width && y < grid.height;
   };
   if (!inside(first.x, first.y) || !inside(last_x, last_y)) {
     const Point last{SaturatingCast<int>(last_x), SaturatingCast<int>(last_y)};
-    PointWritable(image, inside(first.x, first.y) ? last : first);
+    PointWritable(grid.image, inside(first.x, first.y) ? last : first);
     return;
   }
-  std::uint32_t* data = pixman_image_get_data(image);
-  const std::ptrdiff_t stride = pixman_image_get_stride(image) / 4;
-  std::uint32_t* pixel = data + static_cast<std::ptrdiff_t>(first.y) * stride + first.x;
-  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(step.y) * stride + step.x;
+  std::uint32_t* pixel = grid.data + static_cast<std::ptrdiff_t>(first.y) * grid.stride + first.x;
+  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(step.y) * grid.stride + step.x;
   for (std::int64_t i = 0; i < count; ++i, pixel += delta) *pixel = map(*pixel);
+}
+
+template <typename Map>
+void MapPixelRun(pixman_image_t* image, Point first, Point step, std::int64_t count,
+                 const Map& map) {
+  MapPixelRun(PixelGrid::Of(image), first, step, count, map);
 }
 
 }  // namespace vitrelle::platform

@@ -66,16 +66,14 @@ Screen::Screen(int width, int height, ColorDepth depth, int dpi)
   }
   image_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, nullptr, 0);
   if (!image_) throw std::bad_alloc();
+  pixels_ = pixman_image_get_data(image_);
+  stride_bytes_ = pixman_image_get_stride(image_);
   FillBox(image_, {0, 0, width, height}, 0xFF000000u);
   palette_ = MakeSystemPalette();
   matcher_ = std::make_unique<PaletteMatcher>(palette_);
 }
 
 Screen::~Screen() { pixman_image_unref(image_); }
-
-std::uint32_t* Screen::Pixels() const { return pixman_image_get_data(image_); }
-
-int Screen::StrideBytes() const { return pixman_image_get_stride(image_); }
 
 std::uint32_t Screen::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;

@@ -39,9 +39,11 @@ class Screen {
   // 1440 / dpi: 15 at 96 dpi, 12 at 120, 10 at 144.
   int TwipsPerPixel() const { return 1440 / dpi_; }
 
+  // The image is made with the screen and lives as long as it: its pixels
+  // and stride stay where they are.
   pixman_image_t* Image() const { return image_; }
-  std::uint32_t* Pixels() const;
-  int StrideBytes() const;
+  std::uint32_t* Pixels() const { return pixels_; }
+  int StrideBytes() const { return stride_bytes_; }
   std::uint32_t PixelAt(int x, int y) const;
 
   const std::array<PALETTEENTRY, 256>& SystemPalette() const { return palette_; }
@@ -60,6 +62,8 @@ class Screen {
   ColorDepth depth_;
   int dpi_;
   pixman_image_t* image_ = nullptr;
+  std::uint32_t* pixels_ = nullptr;
+  int stride_bytes_ = 0;
   std::array<PALETTEENTRY, 256> palette_{};
   std::unique_ptr<PaletteMatcher> matcher_;
 };

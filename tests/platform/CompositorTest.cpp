@@ -1,6 +1,8 @@
 // Damage and repainting: what a change damages, what a pump shows.
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlatformFixture.h"
@@ -328,6 +330,107 @@ TEST_F(CompositorTest, APaintersClipRectanglesNarrowTheVisibleArea) {
   EXPECT_EQ(ScreenColor(295, 60), kFormColor);
   EXPECT_EQ(ScreenColor(270, 54), kFormColor);
   EXPECT_EQ(ScreenColor(270, 80), kFormColor);
+}
+
+// The kind of clip each clip call reports is the kind of the clip drawing
+// then gets, as GetClipBox works it out afresh: on a paint DC (whose clip is
+// kept from the paint's start while the geometry holds), on one whose window
+// moved or took a round region first, and on a DC from GetDC.
+enum class ClipDc { kPaint, kPaintAfterMove, kPaintRound, kGetDc };
+
+struct ClipTypeCase {
+  const char* name;
+  ClipDc dc;
+};
+
+TEST_F(CompositorTest, ClipCallsReportTheKindOfClipDrawingGets) {
+  const ClipTypeCase cases[] = {
+      {"paint DC", ClipDc::kPaint},
+      {"paint DC of a window moved while painting", ClipDc::kPaintAfterMove},
+      {"paint DC of a window with a round region", ClipDc::kPaintRound},
+      {"DC from GetDC", ClipDc::kGetDc},
+  };
+  for (const ClipTypeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND form = MakeWindow({.rect = Rect::FromXYWH(0, 0, 300, 200), .color = kFormColor});
+    WindowDesc desc;
+    desc.parent = form;
+    desc.rect = Rect::FromXYWH(250, 50, 100, 40);  // client x 0..50 visible
+    desc.visible = true;
+    std::vector<std::pair<int, int>> reported_and_fresh;
+    auto clip_calls = [&](HDC hdc) {
+      Rect box;
+      auto note = [&](int reported) {
+        reported_and_fresh.emplace_back(reported, GetClipBox(hdc, &box));
+      };
+      // Two rectangles that show before the move and after it.
+      const HRGN two = CreateRectRgn(12, 0, 22, 10);
+      const HRGN other = CreateRectRgn(30, 20, 40, 30);
+      CombineRgn(two, two, other, RGN_OR);
+      const HRGN none = CreateRectRgn(0, 0, 0, 0);
+      note(IntersectClipRect(hdc, 5, -10, 80, 30));  // narrower, sticks out
+      note(IntersectClipRect(hdc, 0, 5, 45, 100));
+      note(IntersectClipRect(hdc, 60, 0, 70, 10));  // beyond what shows
+      note(SelectClipRgn(hdc, 0));
+      note(SelectClipRgn(hdc, two));
+      note(IntersectClipRect(hdc, 0, 0, 40, 40));  // holds both rectangles
+      note(IntersectClipRect(hdc, 0, 0, 15, 15));  // holds one
+      note(SelectClipRgn(hdc, none));
+      note(SelectClipRgn(hdc, 0));
+      for (HRGN r : {two, other, none}) DeleteObject(r);
+    };
+    HWND child = 0;
+    bool moved = false;
+    desc.painter = [&](HDC hdc, const Rect&) {
+      if (c.dc == ClipDc::kGetDc) return;
+      if (c.dc == ClipDc::kPaintAfterMove && !moved) {
+        moved = true;
+        MoveWindow(child, 240, 60, 100, 40, FALSE);
+      }
+      clip_calls(hdc);
+    };
+    child = CreateDesktopWindow(desc);
+    if (c.dc == ClipDc::kPaintRound) SetWindowRgn(child, CreateEllipticRgn(0, 0, 100, 40), TRUE);
+    desktop().Pump();
+    if (c.dc == ClipDc::kGetDc) {
+      HDC hdc = GetDC(child);
+      clip_calls(hdc);
+      ReleaseDC(child, hdc);
+    }
+    ASSERT_FALSE(reported_and_fresh.empty());
+    std::set<int> kinds;
+    for (const auto& [reported, fresh] : reported_and_fresh) {
+      EXPECT_EQ(reported, fresh);
+      kinds.insert(fresh);
+    }
+    // The calls reach every kind of clip (a round window's clip need not be
+    // one rectangle anywhere).
+    EXPECT_TRUE(kinds.contains(NULLREGION));
+    EXPECT_TRUE(kinds.contains(COMPLEXREGION));
+    if (c.dc != ClipDc::kPaintRound) {
+      EXPECT_TRUE(kinds.contains(SIMPLEREGION));
+    }
+    DestroyWindow(form);
+  }
+}
+
+TEST_F(CompositorTest, ClipCallsOnAPaintDcWhoseWindowIsGoneFail) {
+  HWND form = MakeWindow({.rect = Rect::FromXYWH(0, 0, 300, 200), .color = kFormColor});
+  WindowDesc desc;
+  desc.parent = form;
+  desc.rect = Rect::FromXYWH(10, 10, 100, 40);
+  desc.visible = true;
+  std::vector<int> types;
+  HWND child = 0;
+  desc.painter = [&](HDC hdc, const Rect&) {
+    types.push_back(IntersectClipRect(hdc, 0, 0, 50, 20));
+    DestroyWindow(child);
+    types.push_back(IntersectClipRect(hdc, 0, 0, 40, 20));
+    types.push_back(SelectClipRgn(hdc, 0));
+  };
+  child = CreateDesktopWindow(desc);
+  desktop().Pump();
+  EXPECT_EQ(types, (std::vector<int>{SIMPLEREGION, ERROR, ERROR}));
 }
 
 TEST_F(CompositorTest, WindowRegionClipsPainting) {

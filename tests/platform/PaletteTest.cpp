@@ -120,6 +120,33 @@ TEST_F(PaletteTest, SelectAndRealizeAPaletteInAMemoryDc) {
   EXPECT_EQ(desktop().Counts(), ObjectCounts{});
 }
 
+// A palette stays while any DC holds it, whichever way each lets go; the
+// stock palette going in and out of DCs in between counts for nothing.
+TEST_F(PaletteTest, APaletteHeldByTwoDcsGoesOnlyOnceBothLetGo) {
+  for (const bool delete_first : {false, true}) {
+    SCOPED_TRACE(delete_first ? "the first DC deleted" : "the first DC selects the stock back");
+    LOGPALETTE log{0x300, 16, {}};
+    const HPALETTE pal = CreatePalette(&log);
+    HDC a = CreateCompatibleDC(0);
+    HDC b = CreateCompatibleDC(0);
+    const HPALETTE stock = SelectPalette(a, pal, FALSE);
+    SelectPalette(b, pal, FALSE);
+    HDC passing = CreateCompatibleDC(0);  // holds the stock palette only
+    DeleteDC(passing);
+    if (delete_first) {
+      DeleteDC(a);
+    } else {
+      EXPECT_EQ(SelectPalette(a, stock, FALSE), pal);
+    }
+    EXPECT_FALSE(DeleteObject(pal));  // b still holds it
+    EXPECT_EQ(SelectPalette(b, stock, FALSE), pal);
+    EXPECT_TRUE(DeleteObject(pal));
+    if (!delete_first) DeleteDC(a);
+    DeleteDC(b);
+    EXPECT_EQ(desktop().Counts(), ObjectCounts{});
+  }
+}
+
 TEST_F(PaletteTest, EveryComposedPixelIsAPaletteColour) {
   std::vector<std::uint32_t> px(200 * 100);
   for (int y = 0; y < 100; ++y) {
