@@ -23,11 +23,6 @@ namespace {
 
 GdiObjects& Table() { return Desktop::Current().gdi(); }
 
-int RegionType(const Region& r) {
-  if (r.IsEmpty()) return NULLREGION;
-  return r.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
 HDC MakeWindowDc(HWND hwnd, DcKind kind) {
   Desktop& d = Desktop::Current();
   if (hwnd != 0 && !d.windows().Find(hwnd)) return 0;

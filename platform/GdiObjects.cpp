@@ -275,13 +275,21 @@ void GdiObjects::IntersectUserClip(const DcObject& dc, Point device_origin, Regi
   clip->Intersect(user);
 }
 
-Region GdiObjects::PaintWriteClip(const DcObject& dc, Point device_origin) {
+std::optional<Rect> GdiObjects::PaintClipRect(const DcObject& dc, Point device_origin) {
   // A paint's clip and a clip rectangle the painter set (the common case)
   // meet in one rectangle, without region work.
-  if (dc.user_clip && dc.paint_clip->RectCount() == 1 && dc.user_clip->RectCount() <= 1) {
-    const Rect user = dc.user_clip->Extents().Offset(device_origin.x, device_origin.y);
-    return Region(dc.paint_clip->Extents().Intersect(user));
+  if (dc.paint_clip->RectCount() != 1 || (dc.user_clip && dc.user_clip->RectCount() > 1)) {
+    return std::nullopt;
   }
+  Rect clip = dc.paint_clip->Extents();
+  if (dc.user_clip) {
+    clip = clip.Intersect(dc.user_clip->Extents().Offset(device_origin.x, device_origin.y));
+  }
+  return clip;
+}
+
+Region GdiObjects::PaintWriteClip(const DcObject& dc, Point device_origin) {
+  if (const std::optional<Rect> rect = PaintClipRect(dc, device_origin)) return Region(*rect);
   Region clip = *dc.paint_clip;
   if (dc.user_clip) IntersectUserClip(dc, device_origin, &clip);
   return clip;
@@ -308,19 +316,19 @@ bool GdiObjects::Resolves(const DcObject& dc) {
 
 int GdiObjects::WriteClipType(const DcObject& dc) {
   // As WriteClip's own short cut: two rectangles meet in one, or in nothing.
-  if (PaintGeometryHolds(dc) && dc.paint_clip->RectCount() == 1 &&
-      (!dc.user_clip || dc.user_clip->RectCount() <= 1)) {
-    Rect clip = dc.paint_clip->Extents();
-    if (dc.user_clip) {
-      clip = clip.Intersect(dc.user_clip->Extents().Offset(dc.paint_origin.x, dc.paint_origin.y));
+  if (PaintGeometryHolds(dc)) {
+    if (const std::optional<Rect> rect = PaintClipRect(dc, dc.paint_origin)) {
+      return rect->IsEmpty() ? NULLREGION : SIMPLEREGION;
     }
-    return clip.IsEmpty() ? NULLREGION : SIMPLEREGION;
   }
   DcSurface s;
   if (!Resolve(dc, &s)) return ERROR;
-  const Region clip = WriteClip(dc, s);
-  if (clip.IsEmpty()) return NULLREGION;
-  return clip.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+  return RegionType(WriteClip(dc, s));
+}
+
+int RegionType(const Region& r) {
+  if (r.IsEmpty()) return NULLREGION;
+  return r.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 static int CountIf(const auto& map, auto pred) {

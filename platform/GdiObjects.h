@@ -112,6 +112,10 @@ struct DcSurface {
   std::uint32_t* Row(int y) const { return pixels + static_cast<size_t>(y) * stride; }
 };
 
+// The kind of a region as the clip and region calls report it: NULLREGION,
+// SIMPLEREGION (one rectangle) or COMPLEXREGION.
+int RegionType(const Region& r);
+
 class GdiObjects {
  public:
   GdiObjects(Desktop& desktop, Screen& screen);
@@ -177,6 +181,10 @@ class GdiObjects {
   void ScreenSurface(const DcObject& dc, Point device_origin, DcSurface* surface) const;
   // The write clip of a paint DC while its geometry holds.
   static Region PaintWriteClip(const DcObject& dc, Point device_origin);
+  // That clip as one rectangle when the paint's clip is one and the
+  // painter's is at most one (empty when they do not meet); nothing when the
+  // clip takes region work.
+  static std::optional<Rect> PaintClipRect(const DcObject& dc, Point device_origin);
   static void IntersectUserClip(const DcObject& dc, Point device_origin, Region* clip);
   // The pixels of a deleted bitmap kept for the next bitmap of the same size
   // and format (a capture deletes the last one's and makes its own each

@@ -12,11 +12,6 @@ namespace {
 
 GdiObjects& Table() { return Desktop::Current().gdi(); }
 
-int RegionType(const Region& r) {
-  if (r.IsEmpty()) return NULLREGION;
-  return r.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
 // Corners given in any order describe the same box.
 Rect Normalized(int left, int top, int right, int bottom) {
   return {std::min(left, right), std::min(top, bottom), std::max(left, right),
