@@ -3,9 +3,10 @@
 //
 // HandleTable: objects by handle (or by another non-zero integer key: the
 // window index's cells), found by open addressing over a power-of-two array
-// of slots (the key, scrambled, picks where the search starts; no division). Each object has
-// storage of its own that stays put until the object is erased; the storage of a few erased objects
-// is kept for the next insertions.
+// of slots (the key, scrambled, picks where the search starts; no division).
+// Each object has storage of its own that stays put until the object is
+// erased; the storage of a few erased objects is kept for the next
+// insertions.
 //
 // HandleCache: where the objects of the handles looked up lately live, so that
 // finding one of them again skips its table's hashing.
