@@ -162,6 +162,7 @@ bool WindowSystem::Move(HWND hwnd, const Rect& rect) {
   w->rect = r;
   Reindex(*w);
   ++generation_;
+  ++layout_;
   area.Union(VisibleRegion(hwnd));
   Damage(area);
   return true;
@@ -247,15 +248,25 @@ bool WindowSystem::IsShown(HWND hwnd) const {
   return Find(hwnd) != nullptr;
 }
 
+void WindowSystem::PlaceOnScreen(const Window& w) const {
+  Rect wr = w.rect;
+  if (w.parent) {
+    const Rect pc = ClientScreenRect(*Find(w.parent));
+    wr = w.rect.Offset(pc.left, pc.top);
+  }
+  w.screen_rect = wr;
+  w.client_screen_rect = w.ClientRectInWindow().Offset(wr.left, wr.top);
+  w.screen_rects_layout = layout_;
+}
+
 Rect WindowSystem::WindowScreenRect(const Window& w) const {
-  if (!w.parent) return w.rect;
-  const Rect pc = ClientScreenRect(*Find(w.parent));
-  return w.rect.Offset(pc.left, pc.top);
+  if (w.screen_rects_layout != layout_) PlaceOnScreen(w);
+  return w.screen_rect;
 }
 
 Rect WindowSystem::ClientScreenRect(const Window& w) const {
-  const Rect wr = WindowScreenRect(w);
-  return w.ClientRectInWindow().Offset(wr.left, wr.top);
+  if (w.screen_rects_layout != layout_) PlaceOnScreen(w);
+  return w.client_screen_rect;
 }
 
 void WindowSystem::IntersectShape(const Window& w, const Rect& window_screen_rect,
@@ -277,30 +288,19 @@ bool WindowSystem::ShapeContains(const Window& w, Point p) const {
 
 Region WindowSystem::VisibleRegion(HWND hwnd) const {
   // Where no window on the way up has a region, what shows is one rectangle:
-  // it is worked out top-down in one walk, each screen rectangle once.
-  constexpr int kMaxPlainDepth = 16;
-  const Window* chain[kMaxPlainDepth];
-  int depth = 0;
-  bool plain = true;
-  for (const Window* a = Find(hwnd); a; a = a->parent ? Find(a->parent) : nullptr) {
-    if (!a->visible) return Region();
-    if (a->region || depth == kMaxPlainDepth) plain = false;
-    if (plain) chain[depth++] = a;
-  }
-  if (depth == 0 && plain) return Region();  // no such window
-  if (plain) {
-    Rect clip = desktop_.screen().Bounds();
-    Rect parent_client;
-    for (int i = depth - 1;; --i) {
-      const Window& a = *chain[i];
-      const Rect wr = a.parent ? a.rect.Offset(parent_client.left, parent_client.top) : a.rect;
-      if (i == 0) return Region(wr.Intersect(clip));
-      parent_client = a.ClientRectInWindow().Offset(wr.left, wr.top);
-      clip = clip.Intersect(parent_client);
-    }
-  }
-  if (!IsShown(hwnd)) return Region();
+  // the window's screen rectangle within every ancestor's client area, met in
+  // one walk up (the screen rectangles are kept; see WindowScreenRect).
   const Window* w = Find(hwnd);
+  if (!w) return Region();
+  bool plain = true;
+  Rect shows;
+  for (const Window* a = w; a; a = a->parent ? Find(a->parent) : nullptr) {
+    if (!a->visible) return Region();
+    if (a->region) plain = false;
+    if (plain) shows = a == w ? WindowScreenRect(*a) : shows.Intersect(ClientScreenRect(*a));
+  }
+  if (plain) return Region(shows.Intersect(desktop_.screen().Bounds()));
+  if (!IsShown(hwnd)) return Region();
   const Rect wr = WindowScreenRect(*w);
   Region r(wr.Intersect(desktop_.screen().Bounds()));
   IntersectShape(*w, wr, &r);

@@ -52,6 +52,13 @@ struct Window {
 
   // The client area in window coordinates.
   Rect ClientRectInWindow() const;
+
+  // The window's and its client area's screen rectangles as the window
+  // system worked them out last, and its layout count then (0: never); see
+  // WindowSystem::WindowScreenRect.
+  mutable Rect screen_rect;
+  mutable Rect client_screen_rect;
+  mutable std::uint64_t screen_rects_layout = 0;
 };
 
 class WindowSystem {
@@ -82,7 +89,10 @@ class WindowSystem {
 
   // Visible itself and all its ancestors.
   bool IsShown(HWND hwnd) const;
-  // Screen rectangles of the whole window and of its client area.
+  // Screen rectangles of the whole window and of its client area. Each
+  // window keeps them from one call to the next for as long as no window has
+  // moved (see layout_): they follow only the rectangles of the window and its
+  // ancestors, which nothing but Move changes once the window is made.
   Rect WindowScreenRect(const Window& w) const;
   Rect ClientScreenRect(const Window& w) const;
   // Intersects r (screen coordinates) with the window's region, placed at the
@@ -118,6 +128,8 @@ class WindowSystem {
   void Reindex(const Window& w);
   void Damage(const Region& area);
   void DestroyTree(HWND hwnd);
+  // Works the window's screen rectangles out anew for the current layout.
+  void PlaceOnScreen(const Window& w) const;
   HWND HitTestTree(const Window& w, Point screen, Point parent_client_origin,
                    HitTestFilter filter) const;
 
@@ -130,6 +142,9 @@ class WindowSystem {
   WindowIndex shown_top_level_;
   std::uint64_t next_stack_key_ = 1;
   std::uint64_t generation_ = 0;
+  // Counts the moves of windows (from 1, so that a new window's screen
+  // rectangles, kept at 0, are worked out on first use).
+  std::uint64_t layout_ = 1;
   // The window hidden last, the generation its hiding made and the area it
   // showed until then (hwnd 0: none).
   struct Hidden {

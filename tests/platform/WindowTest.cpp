@@ -1,7 +1,10 @@
 // The window tree: hit-testing, geometry, visibility, destruction.
+#include <map>
 #include <string>
+#include <vector>
 
 #include "PlatformFixture.h"
+#include "platform/WindowSystem.h"
 
 namespace vitrelle::testing {
 namespace {
@@ -145,6 +148,99 @@ TEST_F(WindowTreeTest, DestroyingAWindowDestroysItsChildrenAndFreesTheirRegions)
   EXPECT_FALSE(DestroyWindow(f_));
   EXPECT_EQ(WindowFromPoint({30, 45}), 0u);
 }
+
+// The screen rectangles a window keeps from one question to the next must
+// follow every move of it or of an ancestor: after each list of moves, with
+// every rectangle asked for between the moves, each window answers as the
+// same tree made afresh at the final rectangles does.
+struct LayoutCase {
+  const char* name;
+  std::vector<std::pair<char, Rect>> moves;  // window, its new rectangle
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptScreenRectsTest : public PlatformTest, public ::testing::WithParamInterface<LayoutCase> {
+ protected:
+  // F framed top-level; A in F, a in A; B in F, hidden; b in B.
+  struct Node {
+    char name, parent;
+    Rect rect;
+    WindowFrame frame;
+    bool visible;
+  };
+  static std::vector<Node> Tree() {
+    return {{'F', '-', Rect::FromXYWH(10, 10, 400, 300), WindowFrame::kFramed, true},
+            {'A', 'F', Rect::FromXYWH(10, 10, 100, 50), WindowFrame::kNone, true},
+            {'a', 'A', Rect::FromXYWH(5, 5, 20, 20), WindowFrame::kNone, true},
+            {'B', 'F', Rect::FromXYWH(200, 40, 100, 60), WindowFrame::kNone, false},
+            {'b', 'B', Rect::FromXYWH(90, 50, 30, 30), WindowFrame::kNone, true}};
+  }
+  static std::map<char, HWND> Make(const std::vector<Node>& nodes) {
+    std::map<char, HWND> made;
+    for (const Node& n : nodes) {
+      made[n.name] = MakeWindow({.parent = n.parent == '-' ? 0 : made.at(n.parent),
+                                 .rect = n.rect,
+                                 .visible = n.visible,
+                                 .frame = n.frame});
+    }
+    return made;
+  }
+  struct Seen {
+    Rect window, client;
+    Region visible;
+  };
+  static std::map<char, Seen> Look(Desktop& d, const std::map<char, HWND>& made) {
+    std::map<char, Seen> seen;
+    WindowSystem& ws = d.windows();
+    for (const auto& [name, h] : made) {
+      const Window& w = *ws.Find(h);
+      seen[name] = {ws.WindowScreenRect(w), ws.ClientScreenRect(w), ws.VisibleRegion(h)};
+    }
+    return seen;
+  }
+};
+
+TEST_P(KeptScreenRectsTest, EveryWindowAnswersAsTheTreeMadeAfreshAtTheEnd) {
+  std::vector<Node> final_tree = Tree();
+  const std::map<char, HWND> made = Make(final_tree);
+  Look(desktop(), made);
+  for (const auto& [name, rect] : GetParam().moves) {
+    ASSERT_TRUE(MoveWindow(made.at(name), rect.left, rect.top, rect.Width(), rect.Height(), TRUE));
+    Look(desktop(), made);
+    for (Node& n : final_tree) {
+      if (n.name == name) n.rect = rect;
+    }
+  }
+  const std::map<char, Seen> seen = Look(desktop(), made);
+
+  std::map<char, Seen> fresh;
+  {
+    Desktop again({640, 480, ColorDepth::k32, 96});
+    fresh = Look(again, Make(final_tree));
+  }
+  for (const auto& [name, s] : seen) {
+    SCOPED_TRACE(std::string(1, name));
+    EXPECT_EQ(s.window, fresh.at(name).window);
+    EXPECT_EQ(s.client, fresh.at(name).client);
+    EXPECT_EQ(s.visible, fresh.at(name).visible);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, KeptScreenRectsTest,
+    ::testing::Values(LayoutCase{"TheTopLevelWindow", {{'F', Rect::FromXYWH(60, 30, 400, 300)}}},
+                      LayoutCase{"AParent", {{'A', Rect::FromXYWH(150, 120, 100, 50)}}},
+                      LayoutCase{"ALeaf", {{'a', Rect::FromXYWH(70, 30, 20, 20)}}},
+                      LayoutCase{"AResizeThatKeepsTheCorner",
+                                 {{'F', Rect::FromXYWH(10, 10, 120, 90)}}},
+                      LayoutCase{"AHiddenParent", {{'B', Rect::FromXYWH(20, 150, 100, 60)}}},
+                      LayoutCase{"AGrandparentThenAParentThenBack",
+                                 {{'F', Rect::FromXYWH(100, 100, 400, 300)},
+                                  {'A', Rect::FromXYWH(300, 200, 100, 50)},
+                                  {'F', Rect::FromXYWH(10, 10, 400, 300)}}},
+                      LayoutCase{"OffTheScreen", {{'F', Rect::FromXYWH(600, 440, 400, 300)}}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vitrelle::testing
