@@ -4,11 +4,13 @@
 // a palette maps its pixels to that palette when drawn.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/KeptStorage.h"
 #include "platform/Ole.h"
 #include "platform/Png.h"
 #include "platform/Types.h"
@@ -56,6 +58,13 @@ class Picture : public RefCounted {
   bool Covers(int x, int y, const Rect& rect) const;
 
   Desktop& desktop() const { return *desktop_; }
+
+  // A capture makes a picture per refresh and lets the last one go: their
+  // memory is kept for the next (see KeptStorage).
+  static void* operator new(std::size_t size) { return KeptStorage<Picture>::Take(size); }
+  static void operator delete(void* block, std::size_t size) {
+    KeptStorage<Picture>::Give(block, size);
+  }
 
  protected:
   ~Picture() override;

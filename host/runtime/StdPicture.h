@@ -9,10 +9,12 @@
 // (Long), Type (Integer: 0 none, 1 bitmap), Width, Height (Long, HIMETRIC).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "host/runtime/Object.h"
+#include "platform/KeptStorage.h"
 #include "platform/Picture.h"
 #include "platform/Types.h"
 
@@ -45,6 +47,15 @@ class StdPicture : public Object {
 
   // Same size and the same pixels (two empty pictures are the same).
   bool SamePixels(const StdPicture& other) const;
+
+  // One is made per refresh of a transparent control, as its last one goes:
+  // their memory is kept for the next (see platform::KeptStorage).
+  static void* operator new(std::size_t size) {
+    return platform::KeptStorage<StdPicture>::Take(size);
+  }
+  static void operator delete(void* block, std::size_t size) {
+    platform::KeptStorage<StdPicture>::Give(block, size);
+  }
 
  private:
   explicit StdPicture(platform::PictureRef picture);
