@@ -58,22 +58,35 @@ CopyPlace PlaceCopy(Point out_origin, const DcSurface& in, int x, int y, int wid
   return p;
 }
 
-// A new bitmap is zeroed as it is first used (see BitmapObject). A copy that
-// writes every one of its pixels from another surface (in, resolved) makes
-// that needless: the zeroing is called off before the copy opens the bitmap.
-// Gives the copy's place when it worked it out (a memory DC's logical origin
-// is its viewport, as the copy finds it again).
-std::optional<CopyPlace> CallOffZeroingUnderWholeCopy(GdiObjects& gdi, HDC dst, int x, int y,
-                                                      int width, int height, HDC src,
-                                                      const DcSurface& in, int src_x, int src_y) {
+// A copy into a memory DC without clips of its own (a capture's): the DC's
+// clip is its bitmap, which the copy writes straight, without opening a
+// canvas on it. A new bitmap is zeroed as it is first used (see
+// BitmapObject); a copy that writes every one of its pixels from another
+// surface (in, resolved) makes that needless, so the zeroing is called off
+// first. Gives BitBlt's answer, or nothing for any other destination and for
+// a copy within one surface: those take the general way.
+std::optional<BOOL> CopyIntoPlainBitmap(GdiObjects& gdi, HDC dst, int x, int y, int width,
+                                        int height, HDC src, const DcSurface& in, int src_x,
+                                        int src_y) {
   const DcObject* dc = gdi.FindDc(dst);
-  if (!dc || dc->kind != DcKind::kMemory || dc->user_clip || dc->paint_clip) return std::nullopt;
-  const BitmapObject* bmp = gdi.FindBitmap(dc->bitmap);
-  if (!bmp || !bmp->zero_pending || src == dst || width <= 0 || height <= 0) return std::nullopt;
+  if (!dc) return FALSE;
+  if (dc->kind != DcKind::kMemory || dc->user_clip || dc->paint_clip || src == dst) {
+    return std::nullopt;
+  }
+  BitmapObject* bmp = gdi.FindBitmap(dc->bitmap);
+  if (!bmp) return FALSE;
+  if (bmp->pixels.get() == in.image) return std::nullopt;
   const CopyPlace p = PlaceCopy(dc->viewport, in, x, y, width, height, src_x, src_y);
   const Rect all{0, 0, bmp->width, bmp->height};
-  if (p.from.Offset(p.dx, p.dy).Intersect(all) == all) bmp->zero_pending = false;
-  return p;
+  const Rect b = p.from.Offset(p.dx, p.dy).Intersect(all);
+  const bool copies = width > 0 && height > 0 && !p.from.IsEmpty();
+  if (copies && b == all) bmp->zero_pending = false;
+  pixman_image_t* out = bmp->Image();
+  ++bmp->writes;  // as Canvas::Open counts a drawing call on the bitmap
+  if (copies && !b.IsEmpty()) {
+    CopyBox(in.image, {b.left - p.dx, b.top - p.dy}, out, {b.left, b.top, b.right, b.bottom});
+  }
+  return TRUE;
 }
 
 }  // namespace
@@ -86,14 +99,15 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, in
   if (rop != SRCCOPY) return FALSE;
   DcSurface in;
   if (!d.gdi().Resolve(src, &in)) return FALSE;
-  const std::optional<CopyPlace> placed =
-      CallOffZeroingUnderWholeCopy(d.gdi(), dst, x, y, width, height, src, in, src_x, src_y);
+  if (const std::optional<BOOL> done =
+          CopyIntoPlainBitmap(d.gdi(), dst, x, y, width, height, src, in, src_x, src_y)) {
+    return *done;
+  }
   Canvas out(d);
   if (!out.Open(dst)) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
 
-  const CopyPlace place =
-      placed ? *placed : PlaceCopy(out.origin(), in, x, y, width, height, src_x, src_y);
+  const CopyPlace place = PlaceCopy(out.origin(), in, x, y, width, height, src_x, src_y);
   const Rect& from = place.from;
   if (from.IsEmpty()) return TRUE;
   const int dx = place.dx, dy = place.dy;

@@ -154,13 +154,6 @@ Region& Region::operator=(const Region& other) {
   return *this;
 }
 
-Region& Region::operator=(Region&& other) noexcept {
-  if (this != &other) {
-    std::swap(region_, other.region_);
-  }
-  return *this;
-}
-
 std::int64_t Region::Area() const {
   std::int64_t area = 0;
   for (const pixman_box32_t& b : Boxes()) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/Types.h"
@@ -46,7 +47,10 @@ class Region {
   }
   Region(Region&& other) noexcept : region_(other.region_) { other.region_ = Empty(); }
   Region& operator=(const Region& other);
-  Region& operator=(Region&& other) noexcept;
+  Region& operator=(Region&& other) noexcept {
+    std::swap(region_, other.region_);  // what this held goes with other
+    return *this;
+  }
   ~Region() {
     if (!SharesData(region_)) pixman_region32_fini(&region_);
   }

@@ -154,6 +154,68 @@ TEST_F(PictureTest, RenderBlendsByAlpha) {
   EXPECT_EQ(GetPixel(dc, 2, 0), RGB(255, 0, 0));
 }
 
+// What a picture keeps to draw itself (whether it is opaque, a premultiplied
+// copy of its pixels) follows every drawing call on its bitmap: drawn after
+// one, it shows what a new picture of the same pixels shows.
+TEST_F(PictureTest, APictureDrawnOnSinceItLastDrewDrawsWhatItHoldsNow) {
+  const auto copy_from_screen = [](HDC dc, int x, int y, int w, int h) {
+    HDC screen = GetDC(0);
+    BitBlt(dc, x, y, w, h, screen, 5, 5, SRCCOPY);
+    ReleaseDC(0, screen);
+  };
+  const struct {
+    const char* name;
+    std::function<void(HDC)> draw;
+  } cases[] = {
+      {"CopyOntoAllOfIt", [&](HDC dc) { copy_from_screen(dc, 0, 0, 3, 2); }},
+      {"CopyOntoPartOfIt", [&](HDC dc) { copy_from_screen(dc, 1, 0, 1, 1); }},
+      {"CopyThroughAClip",
+       [&](HDC dc) {
+         IntersectClipRect(dc, 0, 0, 2, 1);
+         copy_from_screen(dc, 0, 0, 3, 2);
+         SelectClipRgn(dc, 0);
+       }},
+      {"Fill",
+       [](HDC dc) {
+         FillSolidRect(dc, {0, 1, 3, 2}, RGB(0, 0, 255));
+       }},
+      {"OnePixel", [](HDC dc) { SetPixel(dc, 2, 1, RGB(0, 255, 0)); }},
+  };
+  // The picture drawn on white, pixel by pixel.
+  const auto drawn = [](const Picture& p) {
+    HDC dc = CreateCompatibleDC(0);
+    const HBITMAP bmp = CreateCompatibleBitmap(dc, 3, 2);
+    const HGDIOBJ old = SelectObject(dc, bmp);
+    FillSolidRect(dc, {0, 0, 3, 2}, RGB(255, 255, 255));
+    DrawPicture(dc, 0, 0, p);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) out.push_back(GetPixel(dc, x, y));
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+    return out;
+  };
+  const std::uint32_t px[6] = {0x00FF0000u, 0x80FF0000u, 0xFFFF0000u,
+                               0x4000FF00u, 0xFF0000FFu, 0x80000000u};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureRef p = Picture::FromPixels(3, 2, px, 12);
+    const std::vector<COLORREF> before = drawn(*p);
+    HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, p->Handle());
+    c.draw(dc);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const std::vector<std::uint32_t> now = p->Pixels();
+    ASSERT_NE(now, std::vector<std::uint32_t>(px, px + 6));  // the call did draw
+    const PictureRef fresh = Picture::FromPixels(3, 2, now.data(), 12);
+    EXPECT_EQ(drawn(*p), drawn(*fresh));
+    EXPECT_NE(drawn(*p), before);
+  }
+}
+
 TEST_F(PictureTest, PngRoundTripKeepsEveryPixel) {
   std::vector<std::uint32_t> px(5 * 3);
   for (size_t i = 0; i < px.size(); ++i) px[i] = 0x11223344u * static_cast<std::uint32_t>(i + 1);
