@@ -47,7 +47,7 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
   GdiObjects& gdi = Table();
   const DcObject* dc = gdi.FindDc(hdc);
   if (!dc || dc->kind == DcKind::kMemory || dc->hwnd != hwnd) return 0;
-  gdi.RemoveDc(hdc);
+  gdi.RemoveDc(hdc, *dc);
   return 1;
 }
 
@@ -64,7 +64,7 @@ BOOL DeleteDC(HDC hdc) {
   GdiObjects& gdi = Table();
   const DcObject* dc = gdi.FindDc(hdc);
   if (!dc || dc->kind != DcKind::kMemory) return FALSE;
-  gdi.RemoveDc(hdc);
+  gdi.RemoveDc(hdc, *dc);
   return TRUE;
 }
 
@@ -81,7 +81,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
       if (obj == dc->bitmap) return obj;
       if (!bmp->stock && bmp->selected_into != 0) return 0;  // held by another DC
       const HBITMAP old = dc->bitmap;
-      if (BitmapObject* old_bmp = gdi.FindBitmap(old)) old_bmp->selected_into = 0;
+      // The stock bitmap, which every memory DC starts with, is held by none.
+      if (old != gdi.StockBitmap()) {
+        if (BitmapObject* old_bmp = gdi.FindBitmap(old)) old_bmp->selected_into = 0;
+      }
       if (!bmp->stock) bmp->selected_into = hdc;
       dc->bitmap = obj;
       return old;

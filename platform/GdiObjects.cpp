@@ -49,7 +49,9 @@ HDC GdiObjects::AddDc(DcObject&& dc) {
     if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
   }
   const HDC h = NextHandle(HandleKind::kDc);
-  if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
+  if (dc.bitmap != stock_bitmap_) {
+    if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
+  }
   dc_cache_.Put(h, dcs_.Insert(h, std::move(dc)));
   return h;
 }
@@ -127,13 +129,17 @@ PaletteObject* GdiObjects::FindPalette(HPALETTE pal) {
 RegionObject* GdiObjects::FindRegion(HRGN rgn) { return FindIn(regions_, rgn); }
 
 void GdiObjects::RemoveDc(HDC hdc) {
-  const DcObject* dc = FindDc(hdc);
-  if (!dc) return;
-  if (BitmapObject* bmp = FindBitmap(dc->bitmap); bmp && bmp->selected_into == hdc) {
-    bmp->selected_into = 0;
+  if (const DcObject* dc = FindDc(hdc)) RemoveDc(hdc, *dc);
+}
+
+void GdiObjects::RemoveDc(HDC hdc, const DcObject& dc) {
+  if (dc.bitmap != stock_bitmap_) {
+    if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && bmp->selected_into == hdc) {
+      bmp->selected_into = 0;
+    }
   }
-  if (dc->palette != default_palette_) {
-    if (PaletteObject* pal = FindPalette(dc->palette)) --pal->selections;
+  if (dc.palette != default_palette_) {
+    if (PaletteObject* pal = FindPalette(dc.palette)) --pal->selections;
   }
   dc_cache_.Forget(hdc);
   dcs_.Erase(hdc);
@@ -145,7 +151,7 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
       BitmapObject* bmp = FindBitmap(obj);
       if (!bmp || bmp->selected_into != 0) return false;
       if (!bmp->stock) {
-        KeepSpareImage(std::move(bmp->pixels));
+        KeepSpareImage(std::move(bmp->pixels), bmp->width, bmp->height);
         bitmap_cache_.Forget(obj);
         bitmaps_.Erase(obj);
       }
@@ -172,22 +178,19 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
 }
 
 pixman_image_t* GdiObjects::TakeSpareImage(pixman_format_code_t format, int width, int height) {
-  for (ImagePtr& spare : spare_images_) {
-    if (spare && pixman_image_get_format(spare.get()) == format &&
-        pixman_image_get_width(spare.get()) == width &&
-        pixman_image_get_height(spare.get()) == height) {
-      return spare.release();
+  for (SpareImage& spare : spare_images_) {
+    if (spare.image && spare.format == format && spare.width == width && spare.height == height) {
+      return spare.image.release();
     }
   }
   return nullptr;
 }
 
-void GdiObjects::KeepSpareImage(ImagePtr image) {
+void GdiObjects::KeepSpareImage(ImagePtr image, int width, int height) {
   if (!image) return;
-  const long pixels =
-      static_cast<long>(pixman_image_get_width(image.get())) * pixman_image_get_height(image.get());
-  if (pixels > kMaxSparePixels) return;
-  spare_images_[next_spare_] = std::move(image);
+  if (static_cast<long>(width) * height > kMaxSparePixels) return;
+  const pixman_format_code_t format = pixman_image_get_format(image.get());
+  spare_images_[next_spare_] = {std::move(image), format, width, height};
   next_spare_ = (next_spare_ + 1) % kSpareImages;
 }
 

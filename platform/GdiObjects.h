@@ -146,6 +146,8 @@ class GdiObjects {
 
   // Removes the DC, deselecting its bitmap and palette.
   void RemoveDc(HDC hdc);
+  // The same for a DC already found (FindDc(hdc)), without looking it up again.
+  void RemoveDc(HDC hdc, const DcObject& dc);
   // Deletes a bitmap, palette or region unless it is in use (selected into a
   // DC, owned by a window). Stock objects are left alone and report success.
   bool DeleteObject(HGDIOBJ obj);
@@ -191,7 +193,7 @@ class GdiObjects {
   // cycle); null when none is kept. What a kept image holds is whatever was
   // drawn on it last: AddBitmap treats it as new, unzeroed memory.
   pixman_image_t* TakeSpareImage(pixman_format_code_t format, int width, int height);
-  void KeepSpareImage(ImagePtr image);
+  void KeepSpareImage(ImagePtr image, int width, int height);
 
   Desktop& desktop_;
   Screen& screen_;
@@ -210,7 +212,14 @@ class GdiObjects {
   // A few small images only: the oldest goes when another is kept.
   static constexpr int kSpareImages = 4;
   static constexpr int kMaxSparePixels = 256 * 256;
-  std::array<ImagePtr, kSpareImages> spare_images_;
+  struct SpareImage {
+    ImagePtr image;
+    // The image's, kept beside it: a bitmap is looked for among them on
+    // every capture.
+    pixman_format_code_t format = PIXMAN_x8r8g8b8;
+    int width = 0, height = 0;
+  };
+  std::array<SpareImage, kSpareImages> spare_images_;
   int next_spare_ = 0;  // the slot the next kept image takes
 };
 
