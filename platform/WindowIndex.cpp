@@ -210,6 +210,17 @@ std::vector<HWND> WindowIndex::Meeting(const Rect& r) const {
 void WindowIndex::Meeting(const Rect& r, std::vector<HWND>* out) const {
   out->clear();
   if (Size() == 0) return;
+  if (entries_.size() == 1) {
+    // One window listed (a desktop's one form): nothing to gather or sort.
+    // It is answered as Collect would answer it.
+    const bool anything = !IsNear(r) || !r.IsEmpty();
+    entries_.ForEach([&](const Entry& e) {
+      if (anything && (!IsNear(r) || e.place == Place::kFar || Meets(e.item.rect, r))) {
+        out->push_back(e.item.hwnd);
+      }
+    });
+    return;
+  }
   std::vector<Item>& items = scratch_;
   items.clear();
   Collect(r, &items);

@@ -172,6 +172,40 @@ TEST(WindowIndexAlone, AnswersEachWindowOnceByKey) {
   EXPECT_EQ(index.Size(), 4);
 }
 
+// A level listing one window (a desktop's one form) answers it as a level
+// listing it among others does, for every kind of rectangle and question.
+TEST(WindowIndexAlone, OneWindowListedIsAnsweredAsAmongOthers) {
+  constexpr int kFar = 1 << 29;
+  const struct {
+    const char* name;
+    Rect rect;
+  } windows[] = {
+      {"OneCell", {10, 10, 20, 20}},       {"SeveralCells", {0, 0, 200, 200}},
+      {"TheLongList", {0, 0, 5000, 5000}}, {"Far", {kFar, 0, kFar + 5, 5}},
+      {"Empty", {15, 15, 15, 40}},
+  };
+  const Rect questions[] = {
+      {0, 0, 300, 300}, {12, 12, 13, 13},       {150, 150, 160, 160},   {400, 400, 500, 500},
+      {30, 30, 30, 60}, {kFar, 0, kFar + 1, 1}, {-kFar, -kFar, 10, 10},
+  };
+  // Another window, away from every near question.
+  const Rect other{7000, 7000, 7010, 7010};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.name);
+    WindowIndex alone, among;
+    alone.Set(1, w.rect, 10);
+    among.Set(1, w.rect, 10);
+    among.Set(2, other, 20);
+    for (const Rect& q : questions) {
+      SCOPED_TRACE(::testing::Message()
+                   << q.left << "," << q.top << "," << q.right << "," << q.bottom);
+      std::vector<HWND> expected = among.Meeting(q);
+      std::erase(expected, HWND{2});
+      EXPECT_EQ(alone.Meeting(q), expected);
+    }
+  }
+}
+
 // A window unlisted and listed again (hidden and shown, as a capture does),
 // alone or among other changes: the answers follow what is listed now, its
 // old place and key count for nothing.
