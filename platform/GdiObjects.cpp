@@ -119,8 +119,8 @@ static T* FindInTable(const HandleTable<T>& table, const HandleCache<T>& cache, 
   return found;
 }
 
-DcObject* GdiObjects::FindDc(HDC hdc) { return FindInTable(dcs_, dc_cache_, hdc); }
-BitmapObject* GdiObjects::FindBitmap(HBITMAP bmp) {
+DcObject* GdiObjects::FindDcInTable(HDC hdc) { return FindInTable(dcs_, dc_cache_, hdc); }
+BitmapObject* GdiObjects::FindBitmapInTable(HBITMAP bmp) {
   return FindInTable(bitmaps_, bitmap_cache_, bmp);
 }
 PaletteObject* GdiObjects::FindPalette(HPALETTE pal) {

@@ -139,8 +139,16 @@ class GdiObjects {
   HPALETTE AddPalette(std::vector<PALETTEENTRY> entries);
   HRGN AddRegion(Region region);
 
-  DcObject* FindDc(HDC hdc);
-  BitmapObject* FindBitmap(HBITMAP bmp);
+  // A handle looked up lately is found in its cache without a call (drawing
+  // calls look the same DC and bitmap up several times over).
+  DcObject* FindDc(HDC hdc) {
+    if (DcObject* held = dc_cache_.Get(hdc)) return held;
+    return FindDcInTable(hdc);
+  }
+  BitmapObject* FindBitmap(HBITMAP bmp) {
+    if (BitmapObject* held = bitmap_cache_.Get(bmp)) return held;
+    return FindBitmapInTable(bmp);
+  }
   PaletteObject* FindPalette(HPALETTE pal);
   RegionObject* FindRegion(HRGN rgn);
 
@@ -178,6 +186,8 @@ class GdiObjects {
 
  private:
   HANDLE32 NextHandle(HandleKind kind);
+  DcObject* FindDcInTable(HDC hdc);
+  BitmapObject* FindBitmapInTable(HBITMAP bmp);
   bool PaintGeometryHolds(const DcObject& dc) const;
   // The screen as the surface of a window DC whose device (0, 0) lies there.
   void ScreenSurface(const DcObject& dc, Point device_origin, DcSurface* surface) const;

@@ -82,12 +82,7 @@ void WindowSystem::DestroyTree(HWND hwnd) {
   if (w->region) desktop_.gdi().ReleaseWindowRegion(w->region);
 }
 
-Window* WindowSystem::Find(HWND hwnd) {
-  return const_cast<Window*>(static_cast<const WindowSystem&>(*this).Find(hwnd));
-}
-
-const Window* WindowSystem::Find(HWND hwnd) const {
-  if (Window* held = window_cache_.Get(hwnd)) return held;
+Window* WindowSystem::FindInMap(HWND hwnd) const {
   auto it = windows_.find(hwnd);
   if (it == windows_.end()) return nullptr;
   window_cache_.Put(hwnd, it->second.get());

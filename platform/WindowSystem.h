@@ -70,8 +70,16 @@ class WindowSystem {
 
   HWND Create(const WindowDesc& desc);  // 0 for an invalid parent
   bool Destroy(HWND hwnd);              // destroys the children first
-  Window* Find(HWND hwnd);
-  const Window* Find(HWND hwnd) const;
+  // A window looked up lately is found in its cache without a call (geometry
+  // walks up the tree, looking the same few windows up again).
+  Window* Find(HWND hwnd) {
+    if (Window* held = window_cache_.Get(hwnd)) return held;
+    return FindInMap(hwnd);
+  }
+  const Window* Find(HWND hwnd) const {
+    if (const Window* held = window_cache_.Get(hwnd)) return held;
+    return FindInMap(hwnd);
+  }
   const std::vector<HWND>& TopLevel() const { return top_level_; }
   int Count() const { return static_cast<int>(windows_.size()); }
 
@@ -121,6 +129,7 @@ class WindowSystem {
   std::uint64_t Generation() const { return generation_; }
 
  private:
+  Window* FindInMap(HWND hwnd) const;
   std::vector<HWND>& SiblingsOf(const Window& w);
   WindowIndex& LevelOf(const Window& w);
   // Lists the window at its level when its own visible flag is set, else
