@@ -26,10 +26,7 @@ GdiObjects& Table() { return Desktop::Current().gdi(); }
 HDC MakeWindowDc(HWND hwnd, DcKind kind) {
   Desktop& d = Desktop::Current();
   if (hwnd != 0 && !d.windows().Find(hwnd)) return 0;
-  DcObject dc;
-  dc.kind = hwnd == 0 ? DcKind::kScreen : kind;
-  dc.hwnd = hwnd;
-  return d.gdi().AddDc(std::move(dc));
+  return d.gdi().AddDc(hwnd == 0 ? DcKind::kScreen : kind, hwnd, 0);
 }
 
 }  // namespace
@@ -54,10 +51,7 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
 HDC CreateCompatibleDC(HDC hdc) {
   GdiObjects& gdi = Table();
   if (hdc != 0 && !gdi.FindDc(hdc)) return 0;
-  DcObject dc;
-  dc.kind = DcKind::kMemory;
-  dc.bitmap = gdi.StockBitmap();
-  return gdi.AddDc(std::move(dc));
+  return gdi.AddDc(DcKind::kMemory, 0, gdi.StockBitmap());
 }
 
 BOOL DeleteDC(HDC hdc) {

@@ -49,10 +49,25 @@ HDC GdiObjects::AddDc(DcObject&& dc) {
     if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
   }
   const HDC h = NextHandle(HandleKind::kDc);
-  if (dc.bitmap != stock_bitmap_) {
+  if (dc.bitmap != 0 && dc.bitmap != stock_bitmap_) {
     if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
   }
   dc_cache_.Put(h, dcs_.Insert(h, std::move(dc)));
+  return h;
+}
+
+HDC GdiObjects::AddDc(DcKind kind, HWND hwnd, HBITMAP bitmap) {
+  const HDC h = NextHandle(HandleKind::kDc);
+  // Made in place: the table's storage comes default-made.
+  DcObject* dc = dcs_.Emplace(h);
+  dc->kind = kind;
+  dc->hwnd = hwnd;
+  dc->bitmap = bitmap;
+  dc->palette = default_palette_;
+  if (bitmap != 0 && bitmap != stock_bitmap_) {  // window DCs hold none
+    if (BitmapObject* bmp = FindBitmap(bitmap); bmp && !bmp->stock) bmp->selected_into = h;
+  }
+  dc_cache_.Put(h, dc);
   return h;
 }
 
@@ -133,7 +148,7 @@ void GdiObjects::RemoveDc(HDC hdc) {
 }
 
 void GdiObjects::RemoveDc(HDC hdc, const DcObject& dc) {
-  if (dc.bitmap != stock_bitmap_) {
+  if (dc.bitmap != 0 && dc.bitmap != stock_bitmap_) {
     if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && bmp->selected_into == hdc) {
       bmp->selected_into = 0;
     }

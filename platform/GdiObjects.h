@@ -127,6 +127,10 @@ class GdiObjects {
   HPALETTE DefaultPalette() const { return default_palette_; }
 
   HDC AddDc(DcObject&& dc);
+  // A DC of the kind on the window (0 for the screen and memory DCs) holding
+  // the bitmap (0 for window DCs), with the default palette, no viewport
+  // origin and no clips: what GetDC and CreateCompatibleDC make.
+  HDC AddDc(DcKind kind, HWND hwnd, HBITMAP bitmap);
   // What a new bitmap's pixels are until drawn on.
   enum class NewPixels {
     kZero,

@@ -45,15 +45,16 @@ class HandleTable {
   // Inserts an object under a handle (not 0) that is not in the table.
   T* Insert(Key h, const T& value) { return Insert(h, T(value)); }
   T* Insert(Key h, T&& value) {
+    T* inserted = Emplace(h);
+    *inserted = std::move(value);
+    return inserted;
+  }
+  // Inserts a default-made object under a handle (not 0) that is not in the
+  // table, for the caller to fill in.
+  T* Emplace(Key h) {
     if ((size_ + 1) * 2 > slots_.size()) Grow();
-    std::unique_ptr<T> object;
-    if (spare_.empty()) {
-      object = std::make_unique<T>(std::move(value));
-    } else {
-      object = std::move(spare_.back());
-      spare_.pop_back();
-      *object = std::move(value);
-    }
+    std::unique_ptr<T> object =
+        spare_count_ > 0 ? std::move(spare_[--spare_count_]) : std::make_unique<T>();
     T* inserted = object.get();
     Place(h, std::move(object));
     ++size_;
@@ -72,7 +73,7 @@ class HandleTable {
     static_assert(std::is_nothrow_default_constructible_v<T>);
     std::destroy_at(object.get());
     std::construct_at(object.get());
-    if (spare_.size() < kKeptStorage) spare_.push_back(std::move(object));
+    if (spare_count_ < kKeptStorage) spare_[spare_count_++] = std::move(object);
     // Every later slot of the run that may sit in the hole moves back into it.
     for (std::size_t j = (hole + 1) & Mask(); slots_[j].handle != 0; j = (j + 1) & Mask()) {
       const std::size_t from_home = (j - Home(slots_[j].handle)) & Mask();
@@ -124,7 +125,9 @@ class HandleTable {
   std::vector<Slot> slots_;
   int bits_ = 0;
   std::size_t size_ = 0;
-  std::vector<std::unique_ptr<T>> spare_;
+  // The storage of erased objects, made anew and kept for the next ones.
+  std::array<std::unique_ptr<T>, kKeptStorage> spare_;
+  std::size_t spare_count_ = 0;
 };
 
 template <typename T, std::size_t kSlots = 8>

@@ -1,5 +1,5 @@
 // HandleTable: objects found by handle through open addressing, erased with
-// the later slots of their run moved back. A long run of insertions and
+// the later slots of their run moved back, inserted or made in place. A long run of insertions and
 // erasures, checked against std::unordered_map after every step, covers the
 // runs that wrap round the array, the moves that erasing makes and the
 // growth of the array; objects stay where they are until erased. Both kinds
@@ -47,7 +47,17 @@ void RunAgainstAMap(NextKey next_key) {
     const bool insert = live.empty() || random() % 100 < (step < 1500 ? 70 : 30);
     if (insert) {
       const Key h = next_key(random);
-      Value* v = table.Insert(h, Value{step, std::make_shared<int>(step)});
+      Value* v = nullptr;
+      if (step % 3 == 0) {
+        // Made in place, often in the storage of one erased: default-made
+        // all the same, nothing of the erased one left in it.
+        v = table.Emplace(h);
+        EXPECT_EQ(v->n, 0) << "step " << step;
+        EXPECT_EQ(v->held, nullptr) << "step " << step;
+        *v = Value{step, std::make_shared<int>(step)};
+      } else {
+        v = table.Insert(h, Value{step, std::make_shared<int>(step)});
+      }
       want[h] = step;
       where[h] = v;
       live.push_back(h);
