@@ -131,6 +131,11 @@ DesktopScope::DesktopScope(Desktop& desktop) : previous_(Desktop::CurrentOrNull(
   Desktop::current_ = &desktop;
 }
 
-DesktopScope::~DesktopScope() { Desktop::current_ = Restore(previous_); }
+DesktopScope::~DesktopScope() {
+  // A scope on the desktop current already (a paint's) leaves it current: a
+  // desktop is never current once destroyed, so there is nothing to check.
+  if (Desktop::current_ == previous_) return;
+  Desktop::current_ = Restore(previous_);
+}
 
 }  // namespace vitrelle::platform

@@ -87,14 +87,14 @@ HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_p
                 : pixman_image_create_bits_no_clear(format, width, height, nullptr, 0);
   }
   if (!image) return 0;
-  BitmapObject bmp;
-  bmp.pixels.reset(image);
-  bmp.zero_pending = pixels == NewPixels::kZeroOnFirstUse;
-  bmp.width = width;
-  bmp.height = height;
-  bmp.bits_per_pixel = bits_per_pixel;
   const HBITMAP h = NextHandle(HandleKind::kBitmap);
-  bitmap_cache_.Put(h, bitmaps_.Insert(h, std::move(bmp)));
+  BitmapObject* bmp = bitmaps_.Emplace(h);  // default-made, filled in place
+  bmp->pixels.reset(image);
+  bmp->zero_pending = pixels == NewPixels::kZeroOnFirstUse;
+  bmp->width = width;
+  bmp->height = height;
+  bmp->bits_per_pixel = bits_per_pixel;
+  bitmap_cache_.Put(h, bmp);
   return h;
 }
 
