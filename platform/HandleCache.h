@@ -35,10 +35,21 @@ class HandleTable {
   static_assert(sizeof(Key) == 4 || sizeof(Key) == 8, "a 32- or 64-bit key");
 
  public:
+  HandleTable() = default;
+  // The table owns its objects through the pointers in its slots.
+  HandleTable(const HandleTable&) = delete;
+  HandleTable& operator=(const HandleTable&) = delete;
+  ~HandleTable() {
+    for (const Slot& s : slots_) {
+      if (s.handle != 0) delete s.object;
+    }
+    while (spare_count_ > 0) delete spare_[--spare_count_];
+  }
+
   T* Find(Key h) const {
     if (h == 0 || slots_.empty()) return nullptr;
     for (std::size_t i = Home(h);; i = (i + 1) & Mask()) {
-      if (slots_[i].handle == h) return slots_[i].object.get();
+      if (slots_[i].handle == h) return slots_[i].object;
       if (slots_[i].handle == 0) return nullptr;
     }
   }
@@ -53,12 +64,10 @@ class HandleTable {
   // table, for the caller to fill in.
   T* Emplace(Key h) {
     if ((size_ + 1) * 2 > slots_.size()) Grow();
-    std::unique_ptr<T> object =
-        spare_count_ > 0 ? std::move(spare_[--spare_count_]) : std::make_unique<T>();
-    T* inserted = object.get();
-    Place(h, std::move(object));
+    T* object = spare_count_ > 0 ? spare_[--spare_count_] : new T();
+    Place(h, object);
     ++size_;
-    return inserted;
+    return object;
   }
   // Erases the object, releasing what it holds at once; false when absent.
   bool Erase(Key h) {
@@ -68,17 +77,21 @@ class HandleTable {
       if (slots_[hole].handle == 0) return false;
       hole = (hole + 1) & Mask();
     }
-    std::unique_ptr<T> object = std::move(slots_[hole].object);
+    T* object = slots_[hole].object;
     // Made anew in place: what it held goes at once, without a temporary.
     static_assert(std::is_nothrow_default_constructible_v<T>);
-    std::destroy_at(object.get());
-    std::construct_at(object.get());
-    if (spare_count_ < kKeptStorage) spare_[spare_count_++] = std::move(object);
+    std::destroy_at(object);
+    std::construct_at(object);
+    if (spare_count_ < kKeptStorage) {
+      spare_[spare_count_++] = object;
+    } else {
+      delete object;
+    }
     // Every later slot of the run that may sit in the hole moves back into it.
     for (std::size_t j = (hole + 1) & Mask(); slots_[j].handle != 0; j = (j + 1) & Mask()) {
       const std::size_t from_home = (j - Home(slots_[j].handle)) & Mask();
       if (from_home >= ((j - hole) & Mask())) {
-        slots_[hole] = std::move(slots_[j]);
+        slots_[hole] = slots_[j];
         hole = j;
       }
     }
@@ -97,8 +110,8 @@ class HandleTable {
  private:
   static constexpr std::size_t kKeptStorage = 4;
   struct Slot {
-    Key handle = 0;  // 0: free
-    std::unique_ptr<T> object;
+    Key handle = 0;       // 0: free
+    T* object = nullptr;  // owned by the table
   };
   std::size_t Mask() const { return slots_.size() - 1; }
   std::size_t Home(Key h) const {
@@ -108,25 +121,24 @@ class HandleTable {
       return static_cast<std::uint64_t>(h * 0x9E3779B97F4A7C15ull) >> (64 - bits_);
     }
   }
-  void Place(Key h, std::unique_ptr<T> object) {
+  void Place(Key h, T* object) {
     std::size_t i = Home(h);
     while (slots_[i].handle != 0) i = (i + 1) & Mask();
-    slots_[i] = Slot{h, std::move(object)};
+    slots_[i] = Slot{h, object};
   }
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
     bits_ = old.empty() ? 3 : bits_ + 1;
     slots_ = std::vector<Slot>(std::size_t{1} << bits_);
-    for (Slot& s : old) {
-      if (s.handle != 0) Place(s.handle, std::move(s.object));
+    for (const Slot& s : old) {
+      if (s.handle != 0) Place(s.handle, s.object);
     }
   }
-
   std::vector<Slot> slots_;
   int bits_ = 0;
   std::size_t size_ = 0;
   // The storage of erased objects, made anew and kept for the next ones.
-  std::array<std::unique_ptr<T>, kKeptStorage> spare_;
+  std::array<T*, kKeptStorage> spare_{};
   std::size_t spare_count_ = 0;
 };
 
