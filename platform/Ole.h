@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/Types.h"
@@ -17,9 +19,20 @@ struct GUID {
   std::uint16_t data2;
   std::uint16_t data3;
   std::uint8_t data4[8];
-  friend bool operator==(const GUID&, const GUID&) = default;
+  // At run time the sixteen bytes at once (there is no padding):
+  // interfaces are asked for by identifier on every query and picture made.
+  friend constexpr bool operator==(const GUID& a, const GUID& b) {
+    if (std::is_constant_evaluated()) {
+      if (a.data1 != b.data1 || a.data2 != b.data2 || a.data3 != b.data3) return false;
+      for (int i = 0; i < 8; ++i) {
+        if (a.data4[i] != b.data4[i]) return false;
+      }
+      return true;
+    }
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+  }
 };
-static_assert(sizeof(GUID) == 16);
+static_assert(sizeof(GUID) == 16 && std::is_trivially_copyable_v<GUID>);
 using IID = GUID;
 using REFIID = const IID&;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Ole.h"
@@ -65,6 +66,24 @@ TEST(GuidTest, RefusesMalformedTextAndLeavesTheOutputAlone) {
     EXPECT_EQ(out, IID_IDispatch) << text;
   }
   EXPECT_FALSE(GuidFromString("{7BF80981-BF32-101A-8BBB-00AA00300CAB}", nullptr));
+}
+
+// Two identifiers are equal exactly when every field is: each of the sixteen
+// bytes, changed alone in each known identifier, makes it another one.
+TEST(GuidTest, DiffersFromEveryIdentifierWithOneByteChanged) {
+  for (const TextCase& c : kTexts) {
+    SCOPED_TRACE(c.text);
+    GUID same = c.guid;
+    EXPECT_TRUE(same == c.guid);
+    for (int byte = 0; byte < 16; ++byte) {
+      for (std::uint8_t bit : {std::uint8_t{0x01}, std::uint8_t{0x80}}) {
+        GUID other = c.guid;
+        reinterpret_cast<std::uint8_t*>(&other)[byte] ^= bit;
+        EXPECT_FALSE(other == c.guid) << "byte " << byte << " bit " << int{bit};
+        EXPECT_NE(GuidToString(other), c.text);  // another identifier, field by field too
+      }
+    }
+  }
 }
 
 }  // namespace
