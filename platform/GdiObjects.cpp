@@ -318,7 +318,11 @@ bool GdiObjects::ResolveWithClip(const DcObject& dc, DcSurface* s, Region* clip)
   // test of the geometry serves both.
   if (PaintGeometryHolds(dc)) {
     ScreenSurface(dc, dc.paint_origin, s);
-    *clip = PaintWriteClip(dc, dc.paint_origin);
+    if (!dc.user_clip && dc.paint_clip->RectCount() == 1) {
+      *clip = Region(dc.paint_clip->Extents());  // no clip of the painter's: the paint's
+    } else {
+      *clip = PaintWriteClip(dc, dc.paint_origin);
+    }
     return true;
   }
   if (!Resolve(dc, s)) return false;

@@ -126,14 +126,17 @@ bool WindowSystem::SetVisible(HWND hwnd, bool visible, bool* was_visible) {
     Reindex(*w);
     ++generation_;
     Damage(area);
-    last_hidden_ = {hwnd, generation_, std::move(area)};
+    last_hidden_.hwnd = hwnd;
+    last_hidden_.generation = generation_;
+    last_hidden_.area = std::move(area);
   } else {
     w->visible = true;
     Reindex(*w);
     const bool as_hidden = last_hidden_.hwnd == hwnd && last_hidden_.generation == generation_;
     ++generation_;
     Damage(as_hidden ? last_hidden_.area : VisibleRegion(hwnd));
-    last_hidden_ = {};
+    last_hidden_.hwnd = 0;
+    last_hidden_.area = Region();
   }
   return true;
 }
