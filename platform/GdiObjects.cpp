@@ -94,6 +94,7 @@ HBITMAP GdiObjects::AddBitmap(int width, int height, bool with_alpha, int bits_p
   bmp->width = width;
   bmp->height = height;
   bmp->bits_per_pixel = bits_per_pixel;
+  bmp->has_alpha = with_alpha;
   bitmap_cache_.Put(h, bmp);
   return h;
 }

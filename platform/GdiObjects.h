@@ -50,7 +50,8 @@ struct BitmapObject {
   int width = 0;
   int height = 0;
   int bits_per_pixel = 32;
-  HDC selected_into = 0;  // the one memory DC holding it, 0 when free
+  bool has_alpha = false;  // the pixels' format is a8r8g8b8 (else x8r8g8b8)
+  HDC selected_into = 0;   // the one memory DC holding it, 0 when free
   bool stock = false;
   // Counts the drawing calls opened on a DC holding the bitmap (see
   // Canvas::Open): whatever keeps something made from the pixels compares it

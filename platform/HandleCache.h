@@ -142,7 +142,7 @@ class HandleTable {
   std::size_t spare_count_ = 0;
 };
 
-template <typename T, std::size_t kSlots = 8>
+template <typename T, std::size_t kSlots = 16>
 class HandleCache {
   static_assert((kSlots & (kSlots - 1)) == 0, "a power of two");
 

@@ -129,7 +129,7 @@ int Picture::HeightHimetric() const { return Himetric(HeightPixels(), desktop_->
 std::vector<std::uint32_t> Picture::Pixels() const {
   const BitmapObject* b = desktop_->gdi().FindBitmap(bitmap_);
   if (!b) return {};
-  const bool opaque = pixman_image_get_format(b->Image()) != PIXMAN_a8r8g8b8;
+  const bool opaque = !b->has_alpha;
   const std::uint32_t* data = pixman_image_get_data(b->Image());
   const int stride = pixman_image_get_stride(b->Image()) / 4;
   std::vector<std::uint32_t> out(static_cast<size_t>(b->width) * b->height);
@@ -147,7 +147,7 @@ bool Picture::Covers(int x, int y, const Rect& rect) const {
   if (!b || rect.IsEmpty()) return false;
   const Rect drawn = Rect::FromXYWH(x, y, b->width, b->height);
   if (drawn.Intersect(rect) != rect) return false;
-  if (pixman_image_get_format(b->Image()) != PIXMAN_a8r8g8b8) return true;
+  if (!b->has_alpha) return true;
   if (palette_) return false;
   const Prepared* prepared = Prepare(*b);
   return prepared && prepared->opaque;
@@ -162,7 +162,7 @@ bool Picture::Render(HDC hdc, int x, int y) const {
   Canvas canvas(*desktop_);
   if (!canvas.Open(hdc)) return false;
   const PaletteObject* pal = palette_ ? desktop_->gdi().FindPalette(palette_) : nullptr;
-  const bool has_alpha = pixman_image_get_format(b->Image()) == PIXMAN_a8r8g8b8;
+  const bool has_alpha = b->has_alpha;
   if (!pal && !has_alpha) {
     canvas.Composite(b->Image(), PIXMAN_OP_SRC, 0, 0, x, y, b->width, b->height);
     return true;
