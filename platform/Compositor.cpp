@@ -97,7 +97,7 @@ std::int64_t Compositor::Paint(Region area) {
     damage_.Union(skipped_);
   }
   skipped_.Clear();
-  desktop_.screen().QuantizeRegion(area.get());
+  if (desktop_.screen().IsPalettized()) desktop_.screen().QuantizeRegion(area.get());
   presented_damage_.Union(area);
   return area.Area();
 }

@@ -48,8 +48,12 @@ Picture::Picture(Desktop& desktop, HBITMAP bitmap, HPALETTE palette, bool owns)
   desktop_->CountPicture(+1);
 }
 
-const Picture::Prepared* Picture::Prepare(const BitmapObject& b) const {
+inline const Picture::Prepared* Picture::Prepare(const BitmapObject& b) const {
   if (prepared_ && prepared_->writes == b.writes) return prepared_.get();
+  return PrepareAnew(b);
+}
+
+const Picture::Prepared* Picture::PrepareAnew(const BitmapObject& b) const {
   auto prepared = std::make_unique<Prepared>();
   prepared->writes = b.writes;
   const std::uint32_t* data = pixman_image_get_data(b.Image());

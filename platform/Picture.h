@@ -79,7 +79,10 @@ class Picture : public RefCounted {
   // until the bitmap is next drawn on.
   struct Prepared;
   mutable std::unique_ptr<Prepared> prepared_;
+  // What was prepared, while it holds for the bitmap's count of writes;
+  // else it is prepared anew (PrepareAnew).
   const Prepared* Prepare(const BitmapObject& bitmap) const;
+  const Prepared* PrepareAnew(const BitmapObject& bitmap) const;
 };
 
 using PictureRef = Ref<Picture>;
