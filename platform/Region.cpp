@@ -154,7 +154,7 @@ Region& Region::operator=(const Region& other) {
   return *this;
 }
 
-std::int64_t Region::Area() const {
+std::int64_t Region::AreaOfBoxes() const {
   std::int64_t area = 0;
   for (const pixman_box32_t& b : Boxes()) {
     area += static_cast<std::int64_t>(b.x2 - b.x1) * (b.y2 - b.y1);
@@ -269,7 +269,7 @@ Region& Region::Translate(int dx, int dy) {
   return *this;
 }
 
-void Region::Clear() { platform::Clear(&region_); }
+void Region::ClearData() { pixman_region32_clear(&region_); }
 
 bool operator==(const Region& a, const Region& b) {
   if (a.IsEmpty() && b.IsEmpty()) return true;

@@ -60,7 +60,13 @@ class Region {
     if (IsEmpty()) return {};
     return {region_.extents.x1, region_.extents.y1, region_.extents.x2, region_.extents.y2};
   }
-  std::int64_t Area() const;
+  std::int64_t Area() const {
+    if (region_.data == nullptr) {  // one rectangle
+      const pixman_box32_t& e = region_.extents;
+      return static_cast<std::int64_t>(e.x2 - e.x1) * (e.y2 - e.y1);
+    }
+    return AreaOfBoxes();
+  }
   int RectCount() const { return region_.data ? static_cast<int>(region_.data->numRects) : 1; }
   bool Contains(Point p) const;
   std::span<const pixman_box32_t> Boxes() const;
@@ -77,7 +83,13 @@ class Region {
   // Moves the region; any part the move would carry past the int range is
   // dropped.
   Region& Translate(int dx, int dy);
-  void Clear();
+  void Clear() {
+    if (SharesData(region_)) {
+      region_ = Empty();
+    } else {
+      ClearData();
+    }
+  }
 
   pixman_region32_t* get() { return &region_; }
   const pixman_region32_t* get() const { return &region_; }
@@ -92,6 +104,8 @@ class Region {
   }
   static pixman_region32_t Empty() { return {{0, 0, 0, 0}, &region_detail::no_rects}; }
   void CopyData(const Region& other);
+  std::int64_t AreaOfBoxes() const;
+  void ClearData();
 
   pixman_region32_t region_;
 };
