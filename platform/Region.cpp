@@ -192,7 +192,7 @@ Region& Region::Intersect(const Rect& rect) {
   return Intersect(Region(rect));
 }
 
-Region& Region::Union(const Region& other) {
+Region& Region::UnionAny(const Region& other) {
   if (Nil(other.region_)) return *this;
   if (Single(other.region_)) {
     if (Nil(region_) || Subsumes(other.region_.extents, region_.extents)) {

@@ -73,7 +73,22 @@ class Region {
 
   Region& Intersect(const Region& other);
   Region& Intersect(const Rect& rect);
-  Region& Union(const Region& other);
+  Region& Union(const Region& other) {
+    // One rectangle onto nothing, or onto one rectangle holding it (damage
+    // gathered again over the same area), is worked out inline.
+    if (other.region_.data == nullptr) {
+      const pixman_box32_t& o = other.region_.extents;
+      if (IsEmpty() && SharesData(region_)) {
+        region_ = other.region_;
+        return *this;
+      }
+      const pixman_box32_t& e = region_.extents;
+      if (region_.data == nullptr && e.x1 <= o.x1 && e.y1 <= o.y1 && e.x2 >= o.x2 && e.y2 >= o.y2) {
+        return *this;
+      }
+    }
+    return UnionAny(other);
+  }
   Region& Union(const Rect& rect);
   Region& Subtract(const Region& other);
   // Subtracts `other` only when what is left has no more rectangles than the
@@ -105,6 +120,7 @@ class Region {
   static pixman_region32_t Empty() { return {{0, 0, 0, 0}, &region_detail::no_rects}; }
   void CopyData(const Region& other);
   std::int64_t AreaOfBoxes() const;
+  Region& UnionAny(const Region& other);
   void ClearData();
 
   pixman_region32_t region_;
