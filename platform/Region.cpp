@@ -183,7 +183,7 @@ Region& Region::Intersect(const Region& other) {
   return *this;
 }
 
-Region& Region::Intersect(const Rect& rect) {
+Region& Region::IntersectAny(const Rect& rect) {
   if (rect.IsEmpty()) {
     Clear();
     return *this;

@@ -8,6 +8,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -72,7 +73,19 @@ class Region {
   std::span<const pixman_box32_t> Boxes() const;
 
   Region& Intersect(const Region& other);
-  Region& Intersect(const Rect& rect);
+  Region& Intersect(const Rect& rect) {
+    // One rectangle meeting the other (the common clip) is worked out inline.
+    if (region_.data == nullptr) {
+      pixman_box32_t& e = region_.extents;
+      const pixman_box32_t met{std::max(e.x1, rect.left), std::max(e.y1, rect.top),
+                               std::min(e.x2, rect.right), std::min(e.y2, rect.bottom)};
+      if (met.x1 < met.x2 && met.y1 < met.y2) {
+        e = met;
+        return *this;
+      }
+    }
+    return IntersectAny(rect);
+  }
   Region& Union(const Region& other) {
     // One rectangle onto nothing, or onto one rectangle holding it (damage
     // gathered again over the same area), is worked out inline.
@@ -121,6 +134,7 @@ class Region {
   void CopyData(const Region& other);
   std::int64_t AreaOfBoxes() const;
   Region& UnionAny(const Region& other);
+  Region& IntersectAny(const Rect& rect);
   void ClearData();
 
   pixman_region32_t region_;
