@@ -45,8 +45,11 @@ struct Window {
   bool enabled = true;
   std::string title;
   Painter painter;
-  bool opaque = false;          // see WindowDesc
-  HRGN region = 0;              // owned; in window coordinates
+  bool opaque = false;  // see WindowDesc
+  HRGN region = 0;      // owned; in window coordinates
+  // With a region: the part of it inside the window's rectangle, in window
+  // coordinates, kept as the region and the window's size change.
+  Region shape;
   std::uint64_t stack_key = 0;  // ascending along the parent's children
   WindowIndex shown_children;   // the children whose own visible flag is set
 
@@ -85,8 +88,10 @@ class WindowSystem {
   // Screen rectangles of the whole window and of its client area.
   Rect WindowScreenRect(const Window& w) const;
   Rect ClientScreenRect(const Window& w) const;
-  // Intersects r (screen coordinates) with the window's region, placed at the
-  // window's screen rectangle; leaves r alone when the window has no region.
+  // Intersects r (screen coordinates) with the window's region placed at the
+  // window's screen rectangle and cut to that rectangle; leaves r alone when
+  // the window has no region. Callers pass areas within the rectangle, which
+  // the cut leaves as they are.
   void IntersectShape(const Window& w, const Rect& window_screen_rect, Region* r) const;
   // Whether a point in window coordinates lies inside the window's shape.
   bool ShapeContains(const Window& w, Point window_point) const;
@@ -116,6 +121,8 @@ class WindowSystem {
   // Lists the window at its level when its own visible flag is set, else
   // unlists it.
   void Reindex(const Window& w);
+  // Works the window's kept shape out again from its region and size.
+  void Reshape(Window& w);
   void Damage(const Region& area);
   void DestroyTree(HWND hwnd);
   HWND HitTestTree(const Window& w, Point screen, Point parent_client_origin,
