@@ -172,9 +172,12 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   const bool within_holds_paint =
       within.RectCount() == 1 && within.Extents().Intersect(extents) == extents;
   // The shapes are gathered as boxes and made one region at the end: a union
-  // at each would merge all that is held so far, once per window.
+  // at each would merge all that is held so far, once per window. The shape
+  // of a lone window is that region already.
   std::vector<pixman_box32_t>& boxes = covered_boxes_;
   boxes.clear();
+  Region covered;
+  int shapes = 0;
   for (HWND h : windows) {
     const Window* c = ws.Find(h);
     if (!c || !c->visible || !c->opaque || !c->painter) continue;
@@ -187,9 +190,14 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
     }
     Region shape(wr);
     ws.IntersectShape(*c, wr, &shape);
+    if (++shapes == 1) {
+      covered = std::move(shape);
+      continue;
+    }
+    if (shapes == 2) boxes.insert(boxes.end(), covered.Boxes().begin(), covered.Boxes().end());
     boxes.insert(boxes.end(), shape.Boxes().begin(), shape.Boxes().end());
   }
-  Region covered = Region::FromBoxes(boxes);
+  if (shapes > 1) covered = Region::FromBoxes(boxes);
   if (covered.IsEmpty()) return;
   covered.Intersect(within);
   covered.Intersect(*paint);
