@@ -288,8 +288,18 @@ std::optional<Rect> GdiObjects::PaintClipRect(const DcObject& dc, Point device_o
   return clip;
 }
 
+bool GdiObjects::UserClipHoldsPaintClip(const DcObject& dc, Point device_origin) {
+  if (!dc.user_clip) return true;
+  if (dc.user_clip->RectCount() != 1) return false;
+  const Rect paint = dc.paint_clip->Extents();
+  return dc.user_clip->Extents().Offset(device_origin.x, device_origin.y).Intersect(paint) == paint;
+}
+
 Region GdiObjects::PaintWriteClip(const DcObject& dc, Point device_origin) {
   if (const std::optional<Rect> rect = PaintClipRect(dc, device_origin)) return Region(*rect);
+  // A shaped paint's clip within the painter's clip rectangle (an image's or
+  // a label's box around a shaped window's area) is the clip.
+  if (UserClipHoldsPaintClip(dc, device_origin)) return *dc.paint_clip;
   Region clip = *dc.paint_clip;
   if (dc.user_clip) IntersectUserClip(dc, device_origin, &clip);
   return clip;
@@ -320,6 +330,7 @@ int GdiObjects::WriteClipType(const DcObject& dc) {
     if (const std::optional<Rect> rect = PaintClipRect(dc, dc.paint_origin)) {
       return rect->IsEmpty() ? NULLREGION : SIMPLEREGION;
     }
+    if (UserClipHoldsPaintClip(dc, dc.paint_origin)) return RegionType(*dc.paint_clip);
   }
   DcSurface s;
   if (!Resolve(dc, &s)) return ERROR;

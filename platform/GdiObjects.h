@@ -185,6 +185,9 @@ class GdiObjects {
   // painter's is at most one (empty when they do not meet); nothing when the
   // clip takes region work.
   static std::optional<Rect> PaintClipRect(const DcObject& dc, Point device_origin);
+  // Whether the painter's clip leaves the paint's as it is: there is none,
+  // or it is a rectangle holding the paint's.
+  static bool UserClipHoldsPaintClip(const DcObject& dc, Point device_origin);
   static void IntersectUserClip(const DcObject& dc, Point device_origin, Region* clip);
   // The pixels of a deleted bitmap kept for the next bitmap of the same size
   // and format (a capture deletes the last one's and makes its own each

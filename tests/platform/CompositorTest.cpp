@@ -1,5 +1,6 @@
 // Damage and repainting: what a change damages, what a pump shows.
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -443,6 +444,62 @@ TEST_F(CompositorTest, WindowRegionClipsPainting) {
   EXPECT_EQ(ScreenColor(101, 101), kFormColor);  // corner, outside the disc
   EXPECT_EQ(ScreenColor(138, 138), kFormColor);
   EXPECT_EQ(ScreenColor(100, 120), kControlColor);  // left end of the middle row
+}
+
+// A round window's painter narrows its clip with a rectangle: one holding the
+// whole disc leaves the disc as the clip, one within the disc makes it that
+// rectangle, one across it the part of the disc inside it. The kind each call
+// reports and the pixels the fill then paints follow.
+TEST_F(CompositorTest, AClipRectangleOnARoundWindowKeepsWhatOfTheDiscItHolds) {
+  const struct {
+    const char* name;
+    std::optional<Rect> clip;  // in client coordinates; none: no clip call
+    int type;
+    std::vector<Point> painted, left_alone;  // client coordinates
+  } cases[] = {
+      {"no clip", std::nullopt, 0, {{20, 20}, {38, 20}, {20, 2}}, {{1, 1}, {38, 38}}},
+      {"around the disc",
+       Rect{-5, -5, 45, 45},
+       COMPLEXREGION,
+       {{20, 20}, {38, 20}, {20, 2}},
+       {{1, 1}, {38, 38}}},
+      {"the disc's box", Rect{0, 0, 40, 40}, COMPLEXREGION, {{20, 20}, {38, 20}}, {{1, 1}}},
+      {"the left half",
+       Rect{0, 0, 20, 40},
+       COMPLEXREGION,
+       {{19, 20}, {2, 20}},
+       {{20, 20}, {38, 20}, {1, 1}}},
+      {"inside the disc",
+       Rect{10, 10, 30, 30},
+       SIMPLEREGION,
+       {{10, 10}, {29, 29}},
+       {{5, 20}, {20, 5}, {30, 20}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND form = MakeWindow({.rect = Rect::FromXYWH(0, 0, 300, 200), .color = kFormColor});
+    WindowDesc desc;
+    desc.parent = form;
+    desc.rect = Rect::FromXYWH(100, 100, 40, 40);
+    desc.visible = true;
+    int type = 0;
+    desc.painter = [&](HDC hdc, const Rect&) {
+      if (c.clip)
+        type = IntersectClipRect(hdc, c.clip->left, c.clip->top, c.clip->right, c.clip->bottom);
+      FillSolidRect(hdc, {-100, -100, 100, 100}, kControlColor);
+    };
+    const HWND round = CreateDesktopWindow(desc);
+    SetWindowRgn(round, CreateEllipticRgn(0, 0, 40, 40), TRUE);
+    desktop().Pump();
+    EXPECT_EQ(type, c.type);
+    for (const Point& p : c.painted) {
+      EXPECT_EQ(ScreenColor(100 + p.x, 100 + p.y), kControlColor) << p.x << "," << p.y;
+    }
+    for (const Point& p : c.left_alone) {
+      EXPECT_EQ(ScreenColor(100 + p.x, 100 + p.y), kFormColor) << p.x << "," << p.y;
+    }
+    DestroyWindow(form);
+  }
 }
 
 // --- painting never recurses -------------------------------------------------
