@@ -146,6 +146,33 @@ void FillBox(pixman_image_t* image, const pixman_box32_t& box, std::uint32_t val
               b.y2 - b.y1, value);
 }
 
+void FillBoxes(pixman_image_t* image, std::span<const pixman_box32_t> boxes, std::uint32_t value) {
+  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) != 32) {
+    for (const pixman_box32_t& box : boxes) FillBox(image, box, value);
+    return;
+  }
+  const PixelGrid grid = PixelGrid::Of(image);
+  const bool avx2 = HasAvx2();
+  for (const pixman_box32_t& b : boxes) {
+    if (Empty(b)) continue;
+    if (b.x1 < 0 || b.y1 < 0 || b.x2 > grid.width || b.y2 > grid.height) {
+      FillBox(image, b, value);  // its own checks
+      continue;
+    }
+    if (std::int64_t{b.x2 - b.x1} * (b.y2 - b.y1) <= kSmallFill) {
+      for (int y = b.y1; y < b.y2; ++y) {
+        std::uint32_t* row = grid.data + static_cast<std::ptrdiff_t>(y) * grid.stride;
+        std::fill(row + b.x1, row + b.x2, value);
+      }
+    } else if (avx2) {
+      FillRowsAvx2(grid.data, static_cast<int>(grid.stride), b, value);
+    } else {
+      pixman_fill(grid.data, static_cast<int>(grid.stride), 32, b.x1, b.y1, b.x2 - b.x1,
+                  b.y2 - b.y1, value);
+    }
+  }
+}
+
 void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& color,
                std::span<const pixman_box32_t> boxes) {
   std::vector<pixman_box32_t> inside;
@@ -178,6 +205,36 @@ void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pix
   pixman_image_composite32(op, src, mask, dst, moved(src_at.x, dx), moved(src_at.y, dy),
                            moved(mask_at.x, dx), moved(mask_at.y, dy), b.x1, b.y1, b.x2 - b.x1,
                            b.y2 - b.y1);
+}
+
+void CompositeBoxes(pixman_op_t op, pixman_image_t* src, pixman_image_t* dst, std::int64_t dx,
+                    std::int64_t dy, std::span<const pixman_box32_t> boxes) {
+  auto from = [&](const pixman_box32_t& b) {
+    return Point{SaturatingCast<int>(dx + b.x1), SaturatingCast<int>(dy + b.y1)};
+  };
+  if (op != PIXMAN_OP_SRC || src == dst || !SourceIsPlainCopy(src, dst)) {
+    for (const pixman_box32_t& b : boxes) CompositeBox(op, src, nullptr, dst, from(b), {0, 0}, b);
+    return;
+  }
+  // Plain copies: what CompositeBox checks of each box, with the images'
+  // sizes read once.
+  const PixelGrid in = PixelGrid::Of(src), out = PixelGrid::Of(dst);
+  for (const pixman_box32_t& b : boxes) {
+    if (Empty(b)) continue;
+    const std::int64_t sx = dx + b.x1, sy = dy + b.y1;
+    const int w = b.x2 - b.x1, h = b.y2 - b.y1;
+    if (b.x1 < 0 || b.y1 < 0 || b.x2 > out.width || b.y2 > out.height || sx < 0 || sy < 0 ||
+        sx + w > in.width || sy + h > in.height) {
+      CompositeBox(op, src, nullptr, dst, from(b), {0, 0}, b);  // its own checks
+      continue;
+    }
+    const std::uint32_t* from_row = in.data + sy * in.stride + sx;
+    std::uint32_t* to_row = out.data + static_cast<std::ptrdiff_t>(b.y1) * out.stride + b.x1;
+    const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+    for (int row = 0; row < h; ++row, from_row += in.stride, to_row += out.stride) {
+      std::memcpy(to_row, from_row, bytes);
+    }
+  }
 }
 
 #if defined(__SSE2__)
