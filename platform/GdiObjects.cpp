@@ -193,6 +193,11 @@ void GdiObjects::KeepSpareImage(ImagePtr image) {
 
 void GdiObjects::ReleaseWindowRegion(HRGN rgn) { regions_.erase(rgn); }
 
+const Region& GdiObjects::Ellipse(const Rect& box) {
+  if (!ellipse_ || ellipse_->box != box) ellipse_ = KeptEllipse{box, Region::Ellipse(box)};
+  return ellipse_->region;
+}
+
 bool GdiObjects::PaintGeometryHolds(const DcObject& dc) const {
   return dc.kind == DcKind::kClient && dc.paint_clip &&
          dc.paint_generation == desktop_.windows().Generation();

@@ -138,6 +138,10 @@ class GdiObjects {
                     NewPixels pixels = NewPixels::kZero);
   HPALETTE AddPalette(std::vector<PALETTEENTRY> entries);
   HRGN AddRegion(Region region);
+  // The region of the ellipse inscribed in the box (Region::Ellipse). The
+  // last one asked for is kept: shapes made again at one size each paint (an
+  // option glyph's) are copied instead of worked out again.
+  const Region& Ellipse(const Rect& box);
 
   DcObject* FindDc(HDC hdc);
   BitmapObject* FindBitmap(HBITMAP bmp);
@@ -204,6 +208,11 @@ class GdiObjects {
   HandleTable<BitmapObject> bitmaps_;
   std::unordered_map<HANDLE32, PaletteObject> palettes_;
   std::unordered_map<HANDLE32, RegionObject> regions_;
+  struct KeptEllipse {
+    Rect box;
+    Region region;
+  };
+  std::optional<KeptEllipse> ellipse_;
   // Drawing calls look the same DC and bitmap up several times over.
   HandleCache<DcObject> dc_cache_;
   HandleCache<BitmapObject> bitmap_cache_;

@@ -2,11 +2,13 @@
 // Region value type's own shortcuts for rectangles against pixman's results.
 #include <pixman.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "platform/GdiObjects.h"
 #include "platform/Region.h"
 
 namespace vitrelle::testing {
@@ -42,6 +44,27 @@ TEST_F(RegionTest, EllipseTakesThePixelsWhoseCentresLieInside) {
   }
   EXPECT_FALSE(PtInRegion(disc, 7, 14));
   DeleteObject(disc);
+}
+
+// The last ellipse made is kept for the next one of the same box: every
+// region made is the ellipse of its own box, worked out afresh, whichever box
+// came before it (the same, one edge moved, the corners given the other way
+// round), and changing one made changes none made after it.
+TEST_F(RegionTest, EachEllipticRegionIsTheEllipseOfItsOwnBox) {
+  const Rect boxes[] = {{0, 0, 14, 14}, {0, 0, 14, 14}, {1, 0, 14, 14}, {0, 0, 14, 14},
+                        {0, 1, 14, 14}, {0, 0, 15, 14}, {0, 0, 14, 13}, {14, 14, 0, 0},
+                        {0, 0, 14, 14}, {-3, 2, 30, 9}, {0, 0, 14, 14}};
+  const HRGN square = CreateRectRgn(0, 0, 3, 3);
+  for (const Rect& b : boxes) {
+    const HRGN made = CreateEllipticRgn(b.left, b.top, b.right, b.bottom);
+    const Rect box{std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
+                   std::max(b.top, b.bottom)};
+    EXPECT_TRUE(desktop().gdi().FindRegion(made)->region == Region::Ellipse(box))
+        << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    CombineRgn(made, made, square, RGN_OR);  // no later region may see this
+    DeleteObject(made);
+  }
+  DeleteObject(square);
 }
 
 TEST_F(RegionTest, DegenerateAndReversedBoxes) {
