@@ -132,11 +132,12 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   if (paint.IsEmpty()) return;  // nothing of it or its children is damaged
 
   const Rect client = ws.ClientScreenRect(*w);
-  Region own(paint);
+  // (Of the paint, only its extents are wanted below.)
+  const Rect paint_extents = paint.Extents();
+  Region own(std::move(paint));
   // The children met by the paint's extents; the same list serves the walk
   // below when the area's extents are the same and no painter has changed
   // the geometry in between.
-  const Rect paint_extents = paint.Extents();
   const std::uint64_t generation = ws.Generation();
   std::vector<HWND> meeting;
   if (w->shown_children.Size() > 0) meeting = ws.ChildrenMeeting(*w, paint_extents);
@@ -147,7 +148,7 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
     frame.Subtract(Region(client));
     if (!frame.IsEmpty()) FramePainter(desktop_).Paint(*w, frame);
   }
-  Region client_paint(own);
+  Region client_paint(std::move(own));
   client_paint.Intersect(client);
   if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client, std::move(client_paint));
 
