@@ -108,4 +108,10 @@ void Image::PaintWindowless(platform::HDC hdc) {
   platform::SelectClipRgn(hdc, 0);
 }
 
+bool Image::PaintsOver(const platform::Rect& rect) const {
+  if (stretch_ || border_style_ != 0 || !picture_ || picture_->IsEmpty()) return false;
+  const platform::Rect r = PixelRect();
+  return r.Intersect(rect) == rect && picture_->picture()->Covers(r.left, r.top, rect);
+}
+
 }  // namespace vitrelle::host

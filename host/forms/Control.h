@@ -145,6 +145,11 @@ class Control : public Object {
   // then DrawLines of it, and the container draws a run of such controls
   // on one opening of its DC. Any other control returns false.
   virtual bool PaintsAsLine(platform::LineDraw* line) const { return false; }
+  // Windowless controls: whether their paint writes every pixel of the
+  // rectangle (container pixels) opaquely, whatever lies beneath, so that
+  // what the container draws there first does not show. False unless the
+  // control knows it does.
+  virtual bool PaintsOver(const platform::Rect& container_px) const { return false; }
   // Windowless controls: whether a container-client pixel point hits them.
   virtual bool HitTest(platform::Point container_px) const;
 
