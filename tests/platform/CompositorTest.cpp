@@ -449,28 +449,40 @@ TEST_F(CompositorTest, WindowRegionClipsPainting) {
 // A round window's painter narrows its clip with a rectangle: one holding the
 // whole disc leaves the disc as the clip, one within the disc makes it that
 // rectangle, one across it the part of the disc inside it. The kind each call
-// reports and the pixels the fill then paints follow.
+// reports and the pixels the fill then paints follow, as they do for a fill
+// of part of the disc.
 TEST_F(CompositorTest, AClipRectangleOnARoundWindowKeepsWhatOfTheDiscItHolds) {
+  constexpr Rect kAll{-100, -100, 100, 100};
   const struct {
     const char* name;
     std::optional<Rect> clip;  // in client coordinates; none: no clip call
+    Rect fill;
     int type;
     std::vector<Point> painted, left_alone;  // client coordinates
   } cases[] = {
-      {"no clip", std::nullopt, 0, {{20, 20}, {38, 20}, {20, 2}}, {{1, 1}, {38, 38}}},
+      {"no clip", std::nullopt, kAll, 0, {{20, 20}, {38, 20}, {20, 2}}, {{1, 1}, {38, 38}}},
+      {"no clip, a fill of the left half",
+       std::nullopt,
+       Rect{0, 0, 20, 40},
+       0,
+       {{19, 20}},
+       {{20, 20}, {1, 1}}},
       {"around the disc",
        Rect{-5, -5, 45, 45},
+       kAll,
        COMPLEXREGION,
        {{20, 20}, {38, 20}, {20, 2}},
        {{1, 1}, {38, 38}}},
-      {"the disc's box", Rect{0, 0, 40, 40}, COMPLEXREGION, {{20, 20}, {38, 20}}, {{1, 1}}},
+      {"the disc's box", Rect{0, 0, 40, 40}, kAll, COMPLEXREGION, {{20, 20}, {38, 20}}, {{1, 1}}},
       {"the left half",
        Rect{0, 0, 20, 40},
+       kAll,
        COMPLEXREGION,
        {{19, 20}, {2, 20}},
        {{20, 20}, {38, 20}, {1, 1}}},
       {"inside the disc",
        Rect{10, 10, 30, 30},
+       kAll,
        SIMPLEREGION,
        {{10, 10}, {29, 29}},
        {{5, 20}, {20, 5}, {30, 20}}},
@@ -486,7 +498,7 @@ TEST_F(CompositorTest, AClipRectangleOnARoundWindowKeepsWhatOfTheDiscItHolds) {
     desc.painter = [&](HDC hdc, const Rect&) {
       if (c.clip)
         type = IntersectClipRect(hdc, c.clip->left, c.clip->top, c.clip->right, c.clip->bottom);
-      FillSolidRect(hdc, {-100, -100, 100, 100}, kControlColor);
+      FillSolidRect(hdc, c.fill, kControlColor);
     };
     const HWND round = CreateDesktopWindow(desc);
     SetWindowRgn(round, CreateEllipticRgn(0, 0, 40, 40), TRUE);

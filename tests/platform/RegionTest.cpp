@@ -287,8 +287,8 @@ TEST(RegionValueTest, EllipsesAreWhatPixmanMakesOfTheirRows) {
 }
 
 // Subtracting without splitting, from a box, regions of many rectangles
-// (ellipses, and an ellipse joined with bands that cover most of the box)
-// inside it, across its edges and around it: the result is pixman's, or the
+// (ellipses, an ellipse joined with bands that cover most of the box, the
+// box less a hole) inside it, across its edges and around it: the result is pixman's, or the
 // box as it was when pixman's has more than one rectangle.
 TEST(RegionValueTest, SubtractingManyRectanglesWithoutSplittingGivesWhatPixmanGives) {
   const Rect box{10, 10, 30, 30};
@@ -304,6 +304,11 @@ TEST(RegionValueTest, SubtractingManyRectanglesWithoutSplittingGivesWhatPixmanGi
   Region all_but_band = Region::Ellipse({10, 14, 30, 30});
   all_but_band.Union(Region(Rect{10, 20, 30, 30}));
   others.push_back(all_but_band);
+  // A box with a hole: four rectangles, whose subtraction leaves the hole.
+  Region frame(box);
+  frame.Subtract(Region(Rect{15, 15, 25, 25}));
+  ASSERT_EQ(frame.RectCount(), 4);
+  others.push_back(frame);
   for (const Region& other : others) {
     const Rect e = other.Extents();
     const std::string what = std::to_string(other.RectCount()) + " rects in (" +
