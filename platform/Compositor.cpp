@@ -131,7 +131,8 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   paint.Intersect(area);
   if (paint.IsEmpty()) return;  // nothing of it or its children is damaged
 
-  const Rect client = ws.ClientScreenRect(*w);
+  // (As ClientScreenRect has it, from the window's screen rectangle at hand.)
+  const Rect client = w->ClientRectInWindow().Offset(wr.left, wr.top);
   // (Of the paint, only its extents are wanted below.)
   const Rect paint_extents = paint.Extents();
   Region own(std::move(paint));
@@ -140,7 +141,9 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   // the geometry in between.
   const std::uint64_t generation = ws.Generation();
   std::vector<HWND> meeting;
-  if (w->shown_children.Size() > 0) meeting = ws.ChildrenMeeting(*w, paint_extents);
+  if (w->shown_children.Size() > 0) {
+    meeting = ws.ChildrenMeeting(*w, {client.left, client.top}, paint_extents);
+  }
   if (!meeting.empty()) SkipCovered(meeting, {client.left, client.top}, Region(client), &own);
   // A paint inside the client area (the common case) leaves the frame alone.
   if (const Rect e = own.Extents(); w->frame == WindowFrame::kFramed && client.Intersect(e) != e) {
@@ -177,7 +180,13 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   // of a lone window is that region already.
   std::vector<pixman_box32_t>& boxes = covered_boxes_;
   boxes.clear();
-  Region covered;
+  const Window* lone = nullptr;  // the first window that covers some of it
+  Rect lone_rect;
+  auto gather = [&](const Window& c, const Rect& wr) {
+    Region shape(wr);
+    ws.IntersectShape(c, wr, &shape);
+    boxes.insert(boxes.end(), shape.Boxes().begin(), shape.Boxes().end());
+  };
   int shapes = 0;
   for (HWND h : windows) {
     const Window* c = ws.Find(h);
@@ -189,16 +198,28 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
       paint->Clear();
       return;
     }
-    Region shape(wr);
-    ws.IntersectShape(*c, wr, &shape);
     if (++shapes == 1) {
-      covered = std::move(shape);
+      lone = c;
+      lone_rect = wr;
       continue;
     }
-    if (shapes == 2) boxes.insert(boxes.end(), covered.Boxes().begin(), covered.Boxes().end());
-    boxes.insert(boxes.end(), shape.Boxes().begin(), shape.Boxes().end());
+    if (shapes == 2) gather(*lone, lone_rect);
+    gather(*c, wr);
   }
-  if (shapes > 1) covered = Region::FromBoxes(boxes);
+  if (shapes == 0) return;
+  Region covered;
+  if (shapes == 1) {
+    // A lone shaped window inside a one-rectangle paint covers its shape: of
+    // more than four rectangles, the paint less it would be more than one.
+    if (lone->region && within_holds_paint && paint->RectCount() == 1 &&
+        lone_rect.Intersect(extents) == lone_rect && lone->shape.RectCount() > 4) {
+      return;
+    }
+    covered = Region(lone_rect);
+    ws.IntersectShape(*lone, lone_rect, &covered);
+  } else {
+    covered = Region::FromBoxes(boxes);
+  }
   if (covered.IsEmpty()) return;
   covered.Intersect(within);
   covered.Intersect(*paint);

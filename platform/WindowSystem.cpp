@@ -415,7 +415,12 @@ Rect Localize(const Rect& screen_rect, Point origin) {
 
 std::vector<HWND> WindowSystem::ChildrenMeeting(const Window& w, const Rect& screen_rect) const {
   const Rect client = ClientScreenRect(w);
-  return w.shown_children.Meeting(Localize(screen_rect, {client.left, client.top}));
+  return ChildrenMeeting(w, {client.left, client.top}, screen_rect);
+}
+
+std::vector<HWND> WindowSystem::ChildrenMeeting(const Window& w, Point client_origin,
+                                                const Rect& screen_rect) const {
+  return w.shown_children.Meeting(Localize(screen_rect, client_origin));
 }
 
 void WindowSystem::TopLevelMeeting(const Rect& screen_rect, std::vector<HWND>* out) const {

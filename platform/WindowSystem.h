@@ -106,6 +106,10 @@ class WindowSystem {
   // The shown children of the window (its own visible flag set; ancestors
   // are not asked) whose rectangle meets the screen rectangle, bottom to top.
   std::vector<HWND> ChildrenMeeting(const Window& w, const Rect& screen_rect) const;
+  // The same where the window's client area is known to start at
+  // client_origin on the screen.
+  std::vector<HWND> ChildrenMeeting(const Window& w, Point client_origin,
+                                    const Rect& screen_rect) const;
   // The same for the top-level windows, into *out (emptied first, which
   // keeps its storage).
   void TopLevelMeeting(const Rect& screen_rect, std::vector<HWND>* out) const;
