@@ -161,9 +161,9 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
       return true;
     }
     case HandleKind::kRegion: {
-      RegionObject* rgn = FindRegion(obj);
-      if (!rgn || rgn->owner != 0) return false;
-      regions_.erase(obj);
+      const auto it = regions_.find(obj);
+      if (it == regions_.end() || it->second.owner != 0) return false;
+      regions_.erase(it);
       return true;
     }
     default:

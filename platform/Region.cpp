@@ -323,7 +323,11 @@ void Region::Clear() { platform::Clear(&region_); }
 
 bool operator==(const Region& a, const Region& b) {
   if (a.IsEmpty() && b.IsEmpty()) return true;
-  return pixman_region32_equal(&a.region_, &b.region_);
+  // Regions in pixman's form are equal when their boxes are: compared as
+  // bytes, as pixman compares them field by field.
+  const std::span<const pixman_box32_t> boxes_a = a.Boxes(), boxes_b = b.Boxes();
+  return boxes_a.size() == boxes_b.size() &&
+         std::memcmp(boxes_a.data(), boxes_b.data(), boxes_a.size_bytes()) == 0;
 }
 
 }  // namespace vitrelle::platform
