@@ -549,6 +549,8 @@ TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered)
       {"inside, no region", Rect::FromXYWH(60, 60, 20, 10), false, false, false, 0},
       {"inside, a region of its rectangle", Rect::FromXYWH(60, 60, 20, 10), true, false, false, 0},
       {"the whole child, an ellipse", Rect::FromXYWH(50, 50, 50, 30), false, true, false, 1},
+      {"the whole child, a region of its rectangle", Rect::FromXYWH(50, 50, 50, 30), true, false,
+       false, 0},
       {"reaching past it", Rect::FromXYWH(90, 60, 30, 10), false, false, false, 1},
       {"inside, moving away", Rect::FromXYWH(60, 60, 20, 10), false, false, true, 1},
       {"inside, a region, moving away", Rect::FromXYWH(60, 60, 20, 10), true, false, true, 1},
