@@ -54,7 +54,11 @@ void Canvas::FillRect(const Rect& rect, COLORREF color) {
   }
   const Rect target = rect.Offset(surface_.origin.x, surface_.origin.y).Intersect(clip_.Extents());
   if (target.IsEmpty()) return;
-  FillBox(surface_.image, {target.left, target.top, target.right, target.bottom}, FillPixel(color));
+  // The surface's pixels are at hand: a run of small fills (a border's
+  // lines) goes straight to them.
+  const PixelGrid grid{surface_.image, surface_.pixels, surface_.stride, surface_.width,
+                       surface_.height};
+  FillBox(grid, {target.left, target.top, target.right, target.bottom}, FillPixel(color));
 }
 
 void Canvas::Composite(pixman_image_t* src, pixman_op_t op, int src_x, int src_y, int x, int y,

@@ -124,26 +124,34 @@ bool BoxInside(pixman_image_t* image, const pixman_box32_t& box) {
 constexpr std::int64_t kSmallFill = 64;
 
 void FillBox(pixman_image_t* image, const pixman_box32_t& box, std::uint32_t value) {
+  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) == 32) {
+    FillBox(PixelGrid::Of(image), box, value);
+    return;
+  }
   const pixman_box32_t b = Writable("FillBox", image, box);
   if (Empty(b)) return;
+  pixman_fill(pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
+              PIXMAN_FORMAT_BPP(pixman_image_get_format(image)), b.x1, b.y1, b.x2 - b.x1,
+              b.y2 - b.y1, value);
+}
+
+void FillBox(const PixelGrid& grid, const pixman_box32_t& box, std::uint32_t value) {
+  const bool inside = box.x1 >= 0 && box.y1 >= 0 && box.x2 <= grid.width && box.y2 <= grid.height;
+  const pixman_box32_t b = inside ? box : Writable("FillBox", grid.image, box);
+  if (Empty(b)) return;
   const int w = b.x2 - b.x1, h = b.y2 - b.y1;
-  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) == 32 &&
-      std::int64_t{w} * h <= kSmallFill) {
-    std::uint32_t* data = pixman_image_get_data(image);
-    const int stride = pixman_image_get_stride(image) / 4;
+  if (std::int64_t{w} * h <= kSmallFill) {
     for (int y = b.y1; y < b.y2; ++y) {
-      std::uint32_t* row = data + static_cast<std::size_t>(y) * stride;
+      std::uint32_t* row = grid.data + static_cast<std::ptrdiff_t>(y) * grid.stride;
       std::fill(row + b.x1, row + b.x2, value);
     }
     return;
   }
-  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) == 32 && HasAvx2()) {
-    FillRowsAvx2(pixman_image_get_data(image), pixman_image_get_stride(image) / 4, b, value);
+  if (HasAvx2()) {
+    FillRowsAvx2(grid.data, static_cast<int>(grid.stride), b, value);
     return;
   }
-  pixman_fill(pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
-              PIXMAN_FORMAT_BPP(pixman_image_get_format(image)), b.x1, b.y1, b.x2 - b.x1,
-              b.y2 - b.y1, value);
+  pixman_fill(grid.data, static_cast<int>(grid.stride), 32, b.x1, b.y1, w, h, value);
 }
 
 void FillBoxes(pixman_image_t* image, std::span<const pixman_box32_t> boxes, std::uint32_t value) {
@@ -152,25 +160,7 @@ void FillBoxes(pixman_image_t* image, std::span<const pixman_box32_t> boxes, std
     return;
   }
   const PixelGrid grid = PixelGrid::Of(image);
-  const bool avx2 = HasAvx2();
-  for (const pixman_box32_t& b : boxes) {
-    if (Empty(b)) continue;
-    if (b.x1 < 0 || b.y1 < 0 || b.x2 > grid.width || b.y2 > grid.height) {
-      FillBox(image, b, value);  // its own checks
-      continue;
-    }
-    if (std::int64_t{b.x2 - b.x1} * (b.y2 - b.y1) <= kSmallFill) {
-      for (int y = b.y1; y < b.y2; ++y) {
-        std::uint32_t* row = grid.data + static_cast<std::ptrdiff_t>(y) * grid.stride;
-        std::fill(row + b.x1, row + b.x2, value);
-      }
-    } else if (avx2) {
-      FillRowsAvx2(grid.data, static_cast<int>(grid.stride), b, value);
-    } else {
-      pixman_fill(grid.data, static_cast<int>(grid.stride), 32, b.x1, b.y1, b.x2 - b.x1,
-                  b.y2 - b.y1, value);
-    }
-  }
+  for (const pixman_box32_t& b : boxes) FillBox(grid, b, value);
 }
 
 void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& color,

@@ -117,7 +117,10 @@ struct PixelGrid {
   int height;
 };
 
-// The same for a run of `count` points: `first`, then each one `step` on
+// FillBox on a 32-bit image read once already.
+void FillBox(const PixelGrid& grid, const pixman_box32_t& box, std::uint32_t value);
+
+// MapPixels for a run of `count` points: `first`, then each one `step` on
 // from the one before (a row or column of a dotted outline), in a stride
 // through the pixels. The run lies inside the image when its first and last
 // points do; one that does not is a caller's fault, as a point outside is,
