@@ -131,9 +131,11 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   paint.Intersect(area);
   if (paint.IsEmpty()) return;  // nothing of it or its children is damaged
 
-  // (As ClientScreenRect has it, from the window's screen rectangle at hand.)
+  // The client rectangle as ClientScreenRect gives it, from the screen
+  // rectangle at hand.
   const Rect client = w->ClientRectInWindow().Offset(wr.left, wr.top);
-  // (Of the paint, only its extents are wanted below.)
+  // Only the paint's extents are wanted below: the paint itself moves on to
+  // what the window paints.
   const Rect paint_extents = paint.Extents();
   Region own(std::move(paint));
   // The children met by the paint's extents; the same list serves the walk
