@@ -342,7 +342,7 @@ void WrapParagraph(const std::string& text, std::size_t begin, std::size_t end,
       best = b = candidate;
     }
     std::size_t stop = trimmed(pos, best);
-    out.lines.push_back({text.substr(pos, stop - pos), pos, 0});
+    out.lines.push_back({text.substr(pos, stop - pos), pos, 0, nullptr});
     pos = best;
   } while (pos < end);
 }
@@ -361,7 +361,7 @@ CaptionLayout ControlLook::Layout(const AccessKey& caption, const platform::Font
     if (wrap == WrapMode::kWords && max_width > 0 && stop > begin) {
       WrapParagraph(text, begin, stop, font, max_width, layout);
     } else {
-      layout.lines.push_back({text.substr(begin, stop - begin), begin, 0});
+      layout.lines.push_back({text.substr(begin, stop - begin), begin, 0, nullptr});
     }
     if (nl == std::string::npos) break;
     begin = nl + 1;
@@ -385,6 +385,9 @@ const CaptionLayout& KeptCaptionLayout::Get(const AccessKey& caption, const plat
     return layout_;
   }
   layout_ = ControlLook::Layout(caption, font, wrap, max_width);
+  for (CaptionLayout::Line& line : layout_.lines) {
+    if (!line.text.empty()) line.run = Text().Prepare(font.desc(), line.text);
+  }
   text_ = caption.Display();
   font_ = font.desc();
   wrap_ = wrap;
@@ -435,13 +438,18 @@ void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption
     int dx;
     COLORREF color;
   };
-  std::vector<Pass> passes;
+  std::array<Pass, 2> pass_list{};
+  std::size_t pass_count = 0;
   if (state == TextState::kDisabled) {
-    passes = {{1, SysColor(platform::COLOR_BTNHIGHLIGHT)},
-              {0, SysColor(platform::COLOR_BTNSHADOW)}};
+    pass_list = {
+        {{1, SysColor(platform::COLOR_BTNHIGHLIGHT)}, {0, SysColor(platform::COLOR_BTNSHADOW)}}};
+    pass_count = 2;
   } else {
-    passes = {{0, color}};
+    pass_list[0] = {0, color};
+    pass_count = 1;
   }
+  const std::span<const Pass> passes(pass_list.data(), pass_count);
+  const std::uint64_t measures = Text().MeasuresId();
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
     const CaptionLayout::Line& line = layout.lines[i];
     int x = LineX(box, line.width, align);
@@ -458,7 +466,11 @@ void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption
     }
     for (const Pass& pass : passes) {
       if (!line.text.empty()) {
-        platform::DrawTextAt(hdc, x + pass.dx, y + pass.dx, line.text, font, pass.color);
+        if (line.run && line.run->Fits(line.text, font.desc(), measures)) {
+          platform::DrawTextRun(hdc, x + pass.dx, y + pass.dx, *line.run, pass.color);
+        } else {
+          platform::DrawTextAt(hdc, x + pass.dx, y + pass.dx, line.text, font, pass.color);
+        }
       }
       if (ul_right > ul_left) {
         int uy = y + layout.ascent + 1 + pass.dx;

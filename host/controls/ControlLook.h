@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ struct CaptionLayout {
     std::string text;
     std::size_t display_offset = 0;  // where the line starts in AccessKey::Display()
     int width = 0;
+    // The line's text made ready to draw in the layout's font, when the
+    // layout is kept (KeptCaptionLayout); DrawCaption draws it when it fits
+    // the text, the font and the current desktop's measures, else the text.
+    std::shared_ptr<const platform::TextRun> run;
   };
   std::vector<Line> lines;
   int line_height = 0;
@@ -74,6 +79,7 @@ struct CaptionLayout {
 // layout depends on differs from the call before: the text shown, the font's
 // description, the wrap mode, the width, or the current desktop's text
 // measures (its resolution and face pinning, see TextRenderer::MeasuresId).
+// Each line of a layout it makes carries its text made ready to draw (its run).
 class KeptCaptionLayout {
  public:
   const CaptionLayout& Get(const AccessKey& caption, const platform::Font& font,

@@ -248,6 +248,10 @@ TEST_F(KeptLayoutTest, AChangedLabelPaintsAsANewOne) {
       {"width", [](Label& l) { l.Move(l.Left(), l.Top(), (kWide - 20) * kTwips, kHigh * kTwips); }},
       {"font size", [](Label& l) { l.SetFontSize(10); }},
       {"font bold", [](Label& l) { l.SetFontBold(true); }},
+      {"font italic", [](Label& l) { l.SetFontItalic(true); }},
+      {"font underline", [](Label& l) { l.SetFontUnderline(true); }},
+      {"fore colour", [](Label& l) { l.SetForeColor(0x000000FFu); }},
+      {"disabled", [](Label& l) { l.SetEnabled(false); }},
       {"face pinning", [this](Label&) { PinMono(desktop()); }},
   };
   ExpectChangesPaintedAsNew<Label>(*this, cases, set_up, [this](int top) { return Area(10, top); });
