@@ -18,6 +18,7 @@ constexpr int kGlyphGap = 4;
 void ButtonControl::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  parsed_caption_.reset();
   Invalidate();
 }
 
@@ -110,6 +111,11 @@ void ButtonControl::HandleLostFocus() {
   Invalidate();
 }
 
+const AccessKey& ButtonControl::ParsedCaption() const {
+  if (!parsed_caption_) parsed_caption_ = AccessKey::Parse(caption_);
+  return *parsed_caption_;
+}
+
 platform::Rect ButtonControl::GlyphCaptionBox(const platform::Rect& client,
                                               bool glyph_right) const {
   int reserved = ControlLook::kGlyphSize + kGlyphGap;
@@ -118,14 +124,20 @@ platform::Rect ButtonControl::GlyphCaptionBox(const platform::Rect& client,
 }
 
 void ButtonControl::PaintGlyphControl(platform::HDC hdc, const platform::Rect& client,
-                                      bool glyph_right,
+                                      bool glyph_right, GlyphFill glyph_fill,
                                       const std::function<void(platform::Point)>& draw_glyph) {
-  platform::FillSolidRect(hdc, client, Color(BackColor()));
   int glyph_x = glyph_right ? client.right - ControlLook::kGlyphSize : client.left;
   int glyph_y = client.top + (client.Height() - ControlLook::kGlyphSize) / 2;
+  // A glyph that covers the whole client area leaves no background to fill
+  // (a narrower fill beside a glyph costs more than the pixels it spares).
+  const platform::Rect glyph =
+      platform::Rect::FromXYWH(glyph_x, glyph_y, ControlLook::kGlyphSize, ControlLook::kGlyphSize);
+  if (glyph_fill != GlyphFill::kCovers || glyph.Intersect(client) != client) {
+    platform::FillSolidRect(hdc, client, Color(BackColor()));
+  }
   draw_glyph({glyph_x, glyph_y});
 
-  AccessKey caption = ParsedCaption();
+  const AccessKey& caption = ParsedCaption();
   platform::Rect box = GlyphCaptionBox(client, glyph_right);
   const CaptionLayout& layout =
       caption_layout_.Get(caption, DrawingFont(), WrapMode::kWords, box.Width());

@@ -58,8 +58,8 @@ class ControlLookTest : public testing::HostTest {
   }
 
   // The glyph drawn at (0, 0) over paper, pixel by pixel.
-  std::vector<COLORREF> Draw(const Look& look) {
-    platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, kPaper);
+  std::vector<COLORREF> Draw(const Look& look, COLORREF paper = kPaper) {
+    platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, paper);
     if (look.option) {
       ControlLook::DrawOptionGlyph(dc_, {0, 0},
                                    {look.value == 1, look.state, look.appearance, look.pushed});
@@ -126,6 +126,23 @@ TEST_F(ControlLookTest, EveryChangeOfAGlyphsLookIsDrawn) {
     EXPECT_NE(after, before);
     if (c.changed_color != kNoColor) desktop().colors().Set(c.changed_color, saved);
     EXPECT_EQ(Draw(c.before), before) << "drawn again";
+  }
+}
+
+// A check box paints no background under its glyph (see
+// ButtonControl::GlyphFill): in every look the glyph paints every pixel of
+// its box, whatever lay there.
+TEST_F(ControlLookTest, ACheckGlyphCoversItsBoxInEveryLook) {
+  for (int value : {0, 1, 2}) {
+    for (TextState state : {TextState::kEnabled, TextState::kDisabled}) {
+      for (Appearance appearance : {Appearance::kFlat, Appearance::k3D}) {
+        for (bool pushed : {false, true}) {
+          const Look look{false, value, state, appearance, pushed};
+          SCOPED_TRACE(::testing::Message() << "value " << value << ", pushed " << pushed);
+          EXPECT_EQ(Draw(look, kPaper), Draw(look, kChanged));
+        }
+      }
+    }
   }
 }
 
