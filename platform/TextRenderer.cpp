@@ -941,6 +941,15 @@ TextRun::~TextRun() {
   for (const Ink& line : lines_) pixman_image_unref(line.mask);
 }
 
+std::optional<Rect> TextRun::InkAt(int x, int y) const {
+  if (!kept_) return std::nullopt;
+  Box ink{0, 0, 0, 0};
+  for (const Ink& line : lines_) ink.Add({x + line.x1, y + line.y1, x + line.x2, y + line.y2});
+  if (ink.Empty()) return Rect{};
+  return Rect{SaturatingCast<int>(ink.x1), SaturatingCast<int>(ink.y1), SaturatingCast<int>(ink.x2),
+              SaturatingCast<int>(ink.y2)};
+}
+
 std::shared_ptr<const TextRun> TextRenderer::Prepare(const FontDesc& desc, std::string_view utf8) {
   std::shared_ptr<TextRun> run(new TextRun());
   run->text_ = std::string(utf8);

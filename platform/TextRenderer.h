@@ -25,11 +25,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Font.h"
+#include "platform/Types.h"
 
 typedef union pixman_image pixman_image_t;
 struct pixman_region32;
@@ -68,6 +70,10 @@ class TextRun {
   std::uint64_t measures_id() const { return measures_id_; }
   // What TextRenderer::Measure gives for the text and font.
   const TextMetrics& metrics() const { return metrics_; }
+  // The box of the ink the run draws at (x, y), cut to the int range, or
+  // an empty box when it draws none; nullopt for a run that draws from its
+  // text (a line too big to keep), whose ink it does not hold.
+  std::optional<Rect> InkAt(int x, int y) const;
   // Whether the run draws this text in this font for a renderer whose
   // measures are `measures`.
   bool Fits(std::string_view text, const FontDesc& desc, std::uint64_t measures) const {

@@ -1,6 +1,7 @@
 #include "host/controls/ButtonControl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/forms/Input.h"
 #include "host/runtime/HostError.h"
@@ -142,8 +143,18 @@ void ButtonControl::PaintGlyphControl(platform::HDC hdc, const platform::Rect& c
   const CaptionLayout& layout =
       caption_layout_.Get(caption, DrawingFont(), WrapMode::kWords, box.Width());
   box.top = client.top + (client.Height() - layout.height) / 2;
-  ControlLook::DrawCaption(hdc, box, caption, layout, DrawingFont(), Color(ForeColor()),
-                           TextAlign::kLeft, DrawState());
+  // The DC writes within the client area: a caption whose box reaches out of
+  // it may show nothing at all (a check box too narrow for its caption).
+  bool shows = true;
+  if (box.IsEmpty() || box.Intersect(client) != box) {
+    const std::optional<platform::Rect> ink =
+        ControlLook::CaptionInk(box, caption, layout, DrawingFont(), TextAlign::kLeft, DrawState());
+    shows = !ink || !ink->Intersect(client).IsEmpty();
+  }
+  if (shows) {
+    ControlLook::DrawCaption(hdc, box, caption, layout, DrawingFont(), Color(ForeColor()),
+                             TextAlign::kLeft, DrawState());
+  }
   if (HasFocus() && !caption.Display().empty()) {
     platform::Rect bounds = ControlLook::CaptionBounds(box, layout, TextAlign::kLeft);
     platform::Rect focus{bounds.left - 1, bounds.top, bounds.right + 1, bounds.bottom};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 
 #include "platform/Desktop.h"
@@ -431,9 +432,17 @@ Rect ControlLook::CaptionBounds(const Rect& box, const CaptionLayout& layout, Te
   return bounds;
 }
 
-void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption,
-                              const CaptionLayout& layout, const platform::Font& font,
-                              COLORREF color, TextAlign align, TextState state) {
+namespace {
+
+// What a caption draws, piece by piece, in the order drawn: text(x, y,
+// line, run, colour) for each line's text at its place (with the line's run
+// when it fits the font now, else null), and underline(stroke, colour) for
+// the access key's underline. A disabled caption draws twice, embossed: the
+// highlight colour one pixel down and right, then the shadow colour.
+template <typename TextPiece, typename UnderlinePiece>
+void WalkCaption(const Rect& box, const AccessKey& caption, const CaptionLayout& layout,
+                 const platform::Font& font, COLORREF color, TextAlign align, TextState state,
+                 const TextPiece& text_piece, const UnderlinePiece& underline_piece) {
   struct Pass {
     int dx;
     COLORREF color;
@@ -441,8 +450,8 @@ void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption
   std::array<Pass, 2> pass_list{};
   std::size_t pass_count = 0;
   if (state == TextState::kDisabled) {
-    pass_list = {
-        {{1, SysColor(platform::COLOR_BTNHIGHLIGHT)}, {0, SysColor(platform::COLOR_BTNSHADOW)}}};
+    pass_list = {{{1, ControlLook::SysColor(platform::COLOR_BTNHIGHLIGHT)},
+                  {0, ControlLook::SysColor(platform::COLOR_BTNSHADOW)}}};
     pass_count = 2;
   } else {
     pass_list[0] = {0, color};
@@ -464,20 +473,60 @@ void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption
       ul_left = Width(font, text.substr(0, at));
       ul_right = Width(font, text.substr(0, at + caption.KeyLength()));
     }
+    const platform::TextRun* run =
+        line.run && line.run->Fits(line.text, font.desc(), measures) ? line.run.get() : nullptr;
     for (const Pass& pass : passes) {
-      if (!line.text.empty()) {
-        if (line.run && line.run->Fits(line.text, font.desc(), measures)) {
-          platform::DrawTextRun(hdc, x + pass.dx, y + pass.dx, *line.run, pass.color);
-        } else {
-          platform::DrawTextAt(hdc, x + pass.dx, y + pass.dx, line.text, font, pass.color);
-        }
-      }
+      if (!line.text.empty()) text_piece(x + pass.dx, y + pass.dx, line, run, pass.color);
       if (ul_right > ul_left) {
         int uy = y + layout.ascent + 1 + pass.dx;
-        Fills(hdc).Fill(x + ul_left + pass.dx, uy, x + ul_right + pass.dx, uy + 1, pass.color);
+        underline_piece(Rect{x + ul_left + pass.dx, uy, x + ul_right + pass.dx, uy + 1},
+                        pass.color);
       }
     }
   }
+}
+
+}  // namespace
+
+void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption,
+                              const CaptionLayout& layout, const platform::Font& font,
+                              COLORREF color, TextAlign align, TextState state) {
+  WalkCaption(
+      box, caption, layout, font, color, align, state,
+      [&](int x, int y, const CaptionLayout::Line& line, const platform::TextRun* run, COLORREF c) {
+        if (run) {
+          platform::DrawTextRun(hdc, x, y, *run, c);
+        } else {
+          platform::DrawTextAt(hdc, x, y, line.text, font, c);
+        }
+      },
+      [&](const Rect& stroke, COLORREF c) { Fills(hdc).Fill(stroke, c); });
+}
+
+std::optional<Rect> ControlLook::CaptionInk(const Rect& box, const AccessKey& caption,
+                                            const CaptionLayout& layout, const platform::Font& font,
+                                            TextAlign align, TextState state) {
+  bool known = true;
+  Rect ink;
+  auto add = [&](const Rect& r) {
+    if (r.IsEmpty()) return;
+    ink = ink.IsEmpty() ? r
+                        : Rect{std::min(ink.left, r.left), std::min(ink.top, r.top),
+                               std::max(ink.right, r.right), std::max(ink.bottom, r.bottom)};
+  };
+  WalkCaption(
+      box, caption, layout, font, 0, align, state,
+      [&](int x, int y, const CaptionLayout::Line&, const platform::TextRun* run, COLORREF) {
+        const std::optional<Rect> line_ink = run ? run->InkAt(x, y) : std::nullopt;
+        if (line_ink) {
+          add(*line_ink);
+        } else {
+          known = false;
+        }
+      },
+      [&](const Rect& stroke, COLORREF) { add(stroke); });
+  if (!known) return std::nullopt;
+  return ink;
 }
 
 }  // namespace vitrelle::host

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,15 @@ class ControlLook {
                           const CaptionLayout& layout, const platform::Font& font,
                           platform::COLORREF color, TextAlign align = TextAlign::kLeft,
                           TextState state = TextState::kEnabled);
+  // The box of every pixel DrawCaption may write for these arguments (the
+  // colour aside): its text's ink and the access key's underline; empty when
+  // it writes nothing. Known only where every line of text has a run that
+  // fits the font (a kept layout's), else nullopt.
+  static std::optional<platform::Rect> CaptionInk(const platform::Rect& box,
+                                                  const AccessKey& caption,
+                                                  const CaptionLayout& layout,
+                                                  const platform::Font& font, TextAlign align,
+                                                  TextState state);
   // The bounding box DrawCaption covers for this layout and box.
   static platform::Rect CaptionBounds(const platform::Rect& box, const CaptionLayout& layout,
                                       TextAlign align);

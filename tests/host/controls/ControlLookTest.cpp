@@ -5,7 +5,9 @@
 // a control changed after a paint paints as a new one made that way does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,123 @@ TEST_F(KeptLayoutTest, AChangedCheckBoxPaintsAsANewOne) {
   };
   ExpectChangesPaintedAsNew<CheckBox>(*this, cases, set_up,
                                       [this](int top) { return Area(10, top); });
+}
+
+// CaptionInk holds every pixel DrawCaption writes (what lets a label draw
+// without a clip, and a check box skip a caption it cannot show); it is known
+// only for a kept layout, whose lines have runs.
+TEST_F(KeptLayoutTest, ACaptionsInkHoldsEveryPixelItDraws) {
+  const platform::DesktopScope scope(desktop());
+  constexpr int kW = 140, kH = 60;
+  platform::HDC dc = platform::CreateCompatibleDC(0);
+  platform::HBITMAP bitmap = platform::CreateCompatibleBitmap(dc, kW, kH);
+  platform::HGDIOBJ old = platform::SelectObject(dc, bitmap);
+  struct InkCase {
+    const char* name;
+    std::string caption;
+    TextAlign align;
+    TextState state;
+    bool italic;
+    platform::Rect box;
+  };
+  const InkCase cases[] = {
+      {"one line", "Label1", TextAlign::kLeft, TextState::kEnabled, false, {10, 8, 120, 50}},
+      {"access key", "&Jump", TextAlign::kLeft, TextState::kEnabled, false, {10, 8, 120, 50}},
+      {"two lines, centred",
+       "one two three four",
+       TextAlign::kCenter,
+       TextState::kEnabled,
+       false,
+       {10, 8, 70, 50}},
+      {"disabled, embossed",
+       "&Off",
+       TextAlign::kRight,
+       TextState::kDisabled,
+       false,
+       {10, 8, 120, 50}},
+      {"italic beyond a narrow box",
+       "fjWW",
+       TextAlign::kLeft,
+       TextState::kEnabled,
+       true,
+       {30, 8, 40, 50}},
+  };
+  for (const InkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FontDesc desc;
+    desc.italic = c.italic;
+    const platform::Ref<platform::Font> font = platform::Font::Create(desc);
+    const AccessKey caption = AccessKey::Parse(c.caption);
+    KeptCaptionLayout kept;
+    const CaptionLayout& layout = kept.Get(caption, *font, WrapMode::kWords, c.box.Width());
+    platform::FillSolidRect(dc, {0, 0, kW, kH}, kPaper);
+    ControlLook::DrawCaption(dc, c.box, caption, layout, *font, RGB(0, 0, 0), c.align, c.state);
+    platform::Rect written;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (platform::GetPixel(dc, x, y) == kPaper) continue;
+        const platform::Rect px{x, y, x + 1, y + 1};
+        written =
+            written.IsEmpty()
+                ? px
+                : platform::Rect{std::min(written.left, x), std::min(written.top, y),
+                                 std::max(written.right, x + 1), std::max(written.bottom, y + 1)};
+      }
+    }
+    const std::optional<platform::Rect> ink =
+        ControlLook::CaptionInk(c.box, caption, layout, *font, c.align, c.state);
+    ASSERT_TRUE(ink.has_value());
+    ASSERT_FALSE(written.IsEmpty());
+    EXPECT_EQ(written.Intersect(*ink), written) << "written beyond the ink";
+    const CaptionLayout unkept =
+        ControlLook::Layout(caption, *font, WrapMode::kWords, c.box.Width());
+    EXPECT_FALSE(ControlLook::CaptionInk(c.box, caption, unkept, *font, c.align, c.state));
+  }
+  platform::SelectObject(dc, old);
+  platform::DeleteDC(dc);
+  platform::DeleteObject(bitmap);
+}
+
+// A label whose caption reaches beyond its rectangle is still cut to it, and
+// one whose caption fits draws all of it.
+TEST_F(KeptLayoutTest, ALabelDrawsOnlyInsideItsRectangle) {
+  struct LabelCase {
+    const char* name;
+    std::string caption;
+    int width_px;
+    bool italic;
+  };
+  const LabelCase cases[] = {
+      {"fits", "Label1", 50, false},
+      {"wider than the label", "WWWWWWWW", 20, false},
+      {"italic overhang", "fff", 12, true},
+  };
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto label = platform::Ref<Label>::Adopt(new Label());
+    label->SetName("Label1");
+    label->SetAutoSize(false);
+    label->SetBackStyle(0);
+    label->SetFontItalic(c.italic);
+    label->SetCaption(c.caption);
+    testing::Place(form(), label, 20 * kTwips, 10 * kTwips, c.width_px * kTwips, 20 * kTwips);
+    DoEvents();
+    const COLORREF back = form().ResolveColor(form().BackColor());
+    int inside = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        const bool in = x >= 20 && x < 20 + c.width_px && y >= 10 && y < 30;
+        if (in) {
+          inside += Pixel(x, y) != back;
+        } else {
+          ASSERT_EQ(Pixel(x, y), back) << "outside the label at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(inside, 0);
+    form().RemoveControl(*label);
+    DoEvents();
+  }
 }
 
 }  // namespace
