@@ -12,7 +12,8 @@
 // their colours, kept as a ColorBlock, and copied from it with one drawing
 // call (FillColorBlock), the same pixels the fills would write. Each thread keeps the 16 pictures
 // used last; a change of any part of the look makes a new one. Nothing else
-// is kept between calls.
+// is kept between calls here; a kept caption layout (KeptCaptionLayout)
+// keeps its lines made ready to draw, which DrawCaption draws when they fit.
 #pragma once
 
 #include <cstdint>
