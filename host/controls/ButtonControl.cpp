@@ -148,7 +148,7 @@ void ButtonControl::PaintGlyphControl(platform::HDC hdc, const platform::Rect& c
   bool shows = true;
   if (box.IsEmpty() || box.Intersect(client) != box) {
     const std::optional<platform::Rect> ink =
-        ControlLook::CaptionInk(box, caption, layout, DrawingFont(), TextAlign::kLeft, DrawState());
+        caption_layout_.Ink(box, caption, DrawingFont(), TextAlign::kLeft, DrawState());
     shows = !ink || !ink->Intersect(client).IsEmpty();
   }
   if (shows) {

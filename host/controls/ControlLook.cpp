@@ -386,6 +386,7 @@ const CaptionLayout& KeptCaptionLayout::Get(const AccessKey& caption, const plat
     return layout_;
   }
   layout_ = ControlLook::Layout(caption, font, wrap, max_width);
+  ink_.reset();
   for (CaptionLayout::Line& line : layout_.lines) {
     if (!line.text.empty()) line.run = Text().Prepare(font.desc(), line.text);
   }
@@ -396,6 +397,25 @@ const CaptionLayout& KeptCaptionLayout::Get(const AccessKey& caption, const plat
   measures_ = measures;
   valid_ = true;
   return layout_;
+}
+
+std::optional<Rect> KeptCaptionLayout::Ink(const Rect& box, const AccessKey& caption,
+                                           const platform::Font& font, TextAlign align,
+                                           TextState state) {
+  const std::size_t key_length = caption.HasKey() ? caption.KeyLength() : 0;
+  if (ink_ && ink_->box == box && ink_->align == align && ink_->state == state &&
+      ink_->key_offset == caption.KeyOffset() && ink_->key_length == key_length &&
+      ink_->text == caption.Display()) {
+    return ink_->ink;
+  }
+  ink_ = KeptInk{box,
+                 caption.Display(),
+                 caption.KeyOffset(),
+                 key_length,
+                 align,
+                 state,
+                 ControlLook::CaptionInk(box, caption, layout_, font, align, state)};
+  return ink_->ink;
 }
 
 namespace {

@@ -86,8 +86,22 @@ class KeptCaptionLayout {
  public:
   const CaptionLayout& Get(const AccessKey& caption, const platform::Font& font,
                            WrapMode wrap = WrapMode::kNone, int max_width = 0);
+  // ControlLook::CaptionInk of the layout Get gave last, in the font given
+  // to Get then, kept until Get lays the caption out again or the box, the
+  // caption (its text or access key), the alignment or the state differ.
+  std::optional<platform::Rect> Ink(const platform::Rect& box, const AccessKey& caption,
+                                    const platform::Font& font, TextAlign align, TextState state);
 
  private:
+  struct KeptInk {
+    platform::Rect box;
+    std::string text;
+    std::size_t key_offset = 0, key_length = 0;
+    TextAlign align = TextAlign::kLeft;
+    TextState state = TextState::kEnabled;
+    std::optional<platform::Rect> ink;
+  };
+  std::optional<KeptInk> ink_;  // see Ink; dropped whenever the layout is made again
   bool valid_ = false;
   std::string text_;
   platform::FontDesc font_;

@@ -133,7 +133,7 @@ void Label::PaintWindowless(platform::HDC hdc) {
   // The label draws within its rectangle: a caption whose ink lies inside it
   // needs no clip (the container hands each child the paint's own clip).
   const std::optional<platform::Rect> ink =
-      ControlLook::CaptionInk(r, caption, layout, DrawingFont(), align, DrawState());
+      caption_layout_.Ink(r, caption, DrawingFont(), align, DrawState());
   const bool clips = !ink || (!ink->IsEmpty() && ink->Intersect(r) != *ink);
   if (clips) platform::IntersectClipRect(hdc, r.left, r.top, r.right, r.bottom);
   if (back_style_ == 1) platform::FillSolidRect(hdc, r, Color(BackColor()));

@@ -366,6 +366,60 @@ TEST_F(KeptLayoutTest, ACaptionsInkHoldsEveryPixelItDraws) {
   platform::DeleteObject(bitmap);
 }
 
+// The ink a kept layout keeps is, after any one change of what it depends
+// on, the ink worked out afresh for the new arguments.
+TEST_F(KeptLayoutTest, AKeptInkAfterOneChangeIsTheInkWorkedOutAfresh) {
+  const platform::DesktopScope scope(desktop());
+  struct Args {
+    std::string caption = "&Label1";
+    platform::Rect box{10, 8, 90, 40};
+    TextAlign align = TextAlign::kLeft;
+    TextState state = TextState::kEnabled;
+    double size = 8.25;
+  };
+  const struct {
+    const char* name;
+    void (*change)(Args&);
+  } cases[] = {
+      {"the same", [](Args&) {}},
+      {"box moved",
+       [](Args& a) {
+         a.box = {13, 20, 93, 52};
+       }},
+      {"box wider at the left", [](Args& a) { a.box.left = 4; }},
+      {"centred", [](Args& a) { a.align = TextAlign::kCenter; }},
+      {"disabled", [](Args& a) { a.state = TextState::kDisabled; }},
+      {"another access key", [](Args& a) { a.caption = "La&bel1"; }},
+      {"no access key", [](Args& a) { a.caption = "Label1"; }},
+      {"another text", [](Args& a) { a.caption = "&Label2 longer"; }},
+      {"bigger font", [](Args& a) { a.size = 14; }},
+  };
+  auto ink = [](KeptCaptionLayout* kept, const Args& a) {
+    platform::FontDesc desc;
+    desc.size = a.size;
+    const platform::Ref<platform::Font> font = platform::Font::Create(desc);
+    const AccessKey caption = AccessKey::Parse(a.caption);
+    KeptCaptionLayout fresh;
+    KeptCaptionLayout& use = kept ? *kept : fresh;
+    use.Get(caption, *font, WrapMode::kWords, 80);
+    return use.Ink(a.box, caption, *font, a.align, a.state);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeptCaptionLayout kept;
+    const Args first;
+    Args second;
+    c.change(second);
+    const std::optional<platform::Rect> before = ink(&kept, first);
+    const std::optional<platform::Rect> after = ink(&kept, second);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after, ink(nullptr, second));
+    if (std::string(c.name) != "the same") {
+      EXPECT_NE(after, before) << "the change shows nothing";
+    }
+  }
+}
+
 // A label whose caption reaches beyond its rectangle is still cut to it, and
 // one whose caption fits draws all of it.
 TEST_F(KeptLayoutTest, ALabelDrawsOnlyInsideItsRectangle) {
