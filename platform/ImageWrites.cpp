@@ -344,16 +344,16 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(std::uint32_t color,
     }
     if (x == w) continue;
     // The last one to seven pixels, through eight of which the rest cover
-    // nothing.
-    const std::size_t left = static_cast<std::size_t>(w - x);
+    // nothing; the pixels are read and written under a mask of the lanes
+    // that hold them.
+    const int left = w - x;
     std::uint64_t eight = 0;
-    std::memcpy(&eight, coverage + x, left);
+    for (int i = left - 1; i >= 0; --i) eight = (eight << 8) | coverage[x + i];
     if (eight == 0) continue;
-    std::uint32_t pixels[8] = {};
-    std::memcpy(pixels, out + x, left * 4);
-    auto* at = reinterpret_cast<__m256i*>(pixels);
-    _mm256_storeu_si256(at, OverEight(color16, eight, _mm256_loadu_si256(at)));
-    std::memcpy(out + x, pixels, left * 4);
+    const __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    auto* at = reinterpret_cast<int*>(out + x);
+    _mm256_maskstore_epi32(at, lanes, OverEight(color16, eight, _mm256_maskload_epi32(at, lanes)));
   }
 }
 #else
