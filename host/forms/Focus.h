@@ -30,6 +30,7 @@
 
 #include "host/forms/Control.h"
 #include "host/forms/TabOrder.h"
+#include "host/runtime/SmallList.h"
 
 namespace vitrelle::host {
 
@@ -76,8 +77,10 @@ class Focus {
   }
 
   // The chain from a control up to its form-level control: the control, the
-  // user control it is a constituent of, and so on.
-  static std::vector<Control*> Chain(Control& control);
+  // user control it is a constituent of, and so on. Held in place for the
+  // usual depths (a constituent, its user control, one or two round that).
+  using ControlChain = SmallList<Control*, 4>;
+  static ControlChain Chain(Control& control);
 
  private:
   void Walk(Form& form, Container& container, bool constituents_only, bool form_controls_only,
