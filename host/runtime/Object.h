@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 
 #include "host/runtime/Dispatch.h"
 #include "host/runtime/MemberTable.h"
+#include "host/runtime/SmallList.h"
 #include "host/runtime/Variant.h"
 #include "platform/Ole.h"
 
@@ -127,21 +129,25 @@ class Object : public Dispatch {
  protected:
   // A raise in two steps, for an override that holds things only while
   // handlers run: the ids of the connections that hear the event now, in
-  // connection order (empty, and nothing allocated, when none does), then
-  // those handlers run as RaiseEvent runs them.
-  std::vector<int> HandlersOf(std::string_view event) const;
-  void RunHandlers(std::string_view event, EventArgs& args, const std::vector<int>& ids);
+  // connection order (empty when none does; nothing allocated for up to
+  // four), then those handlers run as RaiseEvent runs them.
+  using HandlerIds = SmallList<int, 4>;
+  HandlerIds HandlersOf(std::string_view event) const;
+  void RunHandlers(std::string_view event, EventArgs& args, const HandlerIds& ids);
 
   // Out of line: the connection point is only declared here.
   Object();
   ~Object() override;  // lets go of its connection point
 
  private:
+  // A raise holds the handler it runs by a reference of its own (a handler
+  // may disconnect itself, or connect others and move the list): shared,
+  // so that holding it copies no closure.
   struct Connection {
     int id;
     std::string event;  // empty for a sink
-    EventHandler handler;
-    EventSink sink;
+    std::shared_ptr<const EventHandler> handler;
+    std::shared_ptr<const EventSink> sink;  // null unless a sink was given
     // Whether a raise of that event reaches this connection (the length
     // first: most names differ in it; then the bytes, since a raise mostly
     // spells the name as its handler was connected; then without case).
