@@ -88,7 +88,11 @@ const TabOrder& Focus::OrderOf(Form& form) const {
 }
 
 int Focus::PlaceOf(const TabOrder& order, Control& control) {
-  for (Control* c : Chain(control)) {
+  return PlaceOf(order, Chain(control));
+}
+
+int Focus::PlaceOf(const TabOrder& order, const ControlChain& chain) {
+  for (Control* c : chain) {
     if (int at = order.PositionOf(c); at >= 0) return at;
   }
   return -1;
@@ -165,20 +169,24 @@ bool Focus::Next(Form& form, bool backwards) {
 
 void Focus::MoveOnFrom(Form& form, Control& from, Control* going) {
   const TabOrder& order = OrderOf(form);
-  Control* next = order.FirstWindowedFrom(PlaceOf(order, from), false, [&](Control* stop) {
+  ControlChain from_chain = Chain(from);  // the move leaves it, when from has the focus
+  Control* next = order.FirstWindowedFrom(PlaceOf(order, from_chain), false, [&](Control* stop) {
     if (stop == &from || (going && (stop == going || IsInside(*stop, *going)))) return false;
     return Takes(*stop);
   });
-  Move(form, next);
+  Move(form, next, &from_chain);
 }
 
 void Focus::ControlStateChanged(Control& control) {
-  Form* form = control.FormOf();
-  if (!form || !form->Visible()) return;  // the form refocuses when shown
-  Control* focused = Focused(*form);
+  if (Form* form = control.FormOf()) ControlStateChangedOn(*form);
+}
+
+void Focus::ControlStateChangedOn(Form& form) {
+  if (!form.Visible()) return;  // the form refocuses when shown
+  Control* focused = Focused(form);
   if (!focused) return;
   bool keeps = AsUserControl(focused) ? focused->Control::CanFocus() : focused->CanFocus();
-  if (!keeps) MoveOnFrom(*form, *focused, nullptr);
+  if (!keeps) MoveOnFrom(form, *focused, nullptr);
 }
 
 void Focus::ControlUnsiting(Control& control) {
@@ -198,11 +206,14 @@ void Focus::Refocus(Form& form) {
   if (!FocusFirst(form) && focused) Move(form, nullptr);
 }
 
-void Focus::Move(Form& form, Control* to) {
+void Focus::Move(Form& form, Control* to, ControlChain* from_chain) {
   Control* from = Focused(form);
   if (from == to) return;
   ControlRef keep_to(to);
-  const ControlChain old_chain = from ? Chain(*from) : ControlChain();
+  const bool known = from && from_chain && !from_chain->empty() && (*from_chain)[0] == from;
+  const ControlChain old_chain = known  ? std::move(*from_chain)
+                                 : from ? Chain(*from)
+                                        : ControlChain();
   const ControlChain new_chain = to ? Chain(*to) : ControlChain();
   // Every control the focus leaves or enters stays alive to the end of the
   // move, and one that a handler takes off the form meanwhile gets no more

@@ -149,11 +149,16 @@ class Object : public Dispatch {
     std::shared_ptr<const EventHandler> handler;
     std::shared_ptr<const EventSink> sink;  // null unless a sink was given
     // Whether a raise of that event reaches this connection (the length
-    // first: most names differ in it; then the bytes, since a raise mostly
-    // spells the name as its handler was connected; then without case).
+    // first: most names differ in it; then the first letter without case,
+    // which tells most names of one length apart (MouseDown, LostFocus);
+    // then the bytes, since a raise mostly spells the name as its handler
+    // was connected; then without case).
     bool Hears(std::string_view name) const {
       if (sink) return true;
       if (event.size() != name.size()) return false;
+      if (name.empty()) return true;
+      const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+      if (folded(event[0]) != folded(name[0])) return false;
       return std::string_view(event) == name || NameEquals(event, name);
     }
   };

@@ -10,8 +10,8 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -25,23 +25,32 @@ class SmallList {
   SmallList() = default;
   SmallList(const SmallList&) = delete;
   SmallList& operator=(const SmallList&) = delete;
-  SmallList(SmallList&& o) noexcept
-      : in_place_(std::move(o.in_place_)), spilled_(std::move(o.spilled_)), size_(o.size_) {
-    o.spilled_.clear();
-    o.size_ = 0;
+  SmallList(SmallList&& o) noexcept : size_(o.size_) {
+    if (!o.spilled_.empty()) {
+      spilled_ = std::move(o.spilled_);
+      o.spilled_.clear();
+      o.size_ = 0;  // its places were let go when it spilled
+      return;
+    }
+    for (std::size_t i = 0; i < size_; ++i) new (InPlace() + i) T(std::move(o.InPlace()[i]));
+    o.clear();
   }
   SmallList& operator=(SmallList&&) = delete;
   ~SmallList() { clear(); }
 
   void push_back(T item) {
     if (size_ < N && spilled_.empty()) {
-      in_place_[size_++] = std::move(item);
+      new (InPlace() + size_) T(std::move(item));
+      ++size_;
       return;
     }
     if (spilled_.empty()) {
       // The first item beyond those held in place: all of them move out.
       spilled_.reserve(2 * N);
-      for (T& held : in_place_) spilled_.push_back(std::move(held));
+      for (std::size_t i = 0; i < size_; ++i) {
+        spilled_.push_back(std::move(InPlace()[i]));
+        InPlace()[i].~T();
+      }
     }
     spilled_.push_back(std::move(item));
     ++size_;
@@ -50,23 +59,22 @@ class SmallList {
   void emplace_back(Args&&... args) {
     push_back(T(std::forward<Args>(args)...));
   }
-  void reserve(std::size_t) {}  // room for N is always there; beyond it grows as needed
 
   // Lets go of the items, first to last.
   void clear() {
     if (!spilled_.empty()) {
       spilled_.clear();
     } else {
-      for (std::size_t i = 0; i < size_; ++i) in_place_[i] = T();
+      for (std::size_t i = 0; i < size_; ++i) InPlace()[i].~T();
     }
     size_ = 0;
   }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  T* begin() { return spilled_.empty() ? in_place_.data() : spilled_.data(); }
+  T* begin() { return spilled_.empty() ? InPlace() : spilled_.data(); }
   T* end() { return begin() + size_; }
-  const T* begin() const { return spilled_.empty() ? in_place_.data() : spilled_.data(); }
+  const T* begin() const { return spilled_.empty() ? InPlace() : spilled_.data(); }
   const T* end() const { return begin() + size_; }
   T& operator[](std::size_t i) { return begin()[i]; }
   const T& operator[](std::size_t i) const { return begin()[i]; }
@@ -75,7 +83,12 @@ class SmallList {
   bool Contains(const T& item) const { return std::find(begin(), end(), item) != end(); }
 
  private:
-  std::array<T, N> in_place_{};
+  // Raw room for the items held in place: only those added are made, so a
+  // list of references costs nothing for the places it does not use.
+  T* InPlace() { return std::launder(reinterpret_cast<T*>(in_place_)); }
+  const T* InPlace() const { return std::launder(reinterpret_cast<const T*>(in_place_)); }
+
+  alignas(T) unsigned char in_place_[N * sizeof(T)];
   std::vector<T> spilled_;  // every item, once there are more than N
   std::size_t size_ = 0;
 };

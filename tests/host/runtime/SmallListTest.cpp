@@ -95,6 +95,25 @@ TEST_P(SmallListSizeTest, LetsItsReferencesGoFirstToLast) {
   EXPECT_EQ(log, expected);
 }
 
+TEST_P(SmallListSizeTest, AMovedListOfReferencesLetsEachGoOnceWhenItEnds) {
+  std::vector<int> log;
+  std::vector<int> expected;
+  {
+    SmallList<platform::Ref<Noted>, kInPlace> from;
+    for (std::size_t i = 0; i < GetParam(); ++i) {
+      from.push_back(platform::Ref<Noted>::Adopt(new Noted(&log, static_cast<int>(i))));
+      expected.push_back(static_cast<int>(i));
+    }
+    {
+      SmallList<platform::Ref<Noted>, kInPlace> to(std::move(from));
+      EXPECT_TRUE(log.empty()) << "moving lets nothing go";
+      EXPECT_EQ(to.size(), GetParam());
+    }
+    EXPECT_EQ(log, expected) << "the list moved to lets go of each, first to last";
+  }
+  EXPECT_EQ(log, expected) << "the list moved from lets go of nothing more";
+}
+
 INSTANTIATE_TEST_SUITE_P(AroundThePlace, SmallListSizeTest,
                          ::testing::Values(0, 1, kInPlace - 1, kInPlace, kInPlace + 1, kInPlace * 2,
                                            kInPlace * 2 + 1, kInPlace * 5),
