@@ -109,8 +109,10 @@ Variant Object::CallById(DispId id, std::vector<Variant> args) {
 
 int Object::Connect(std::string event, EventHandler handler) {
   int id = next_connection_++;
-  connections_.push_back(Connection{
-      id, std::move(event), std::make_shared<const EventHandler>(std::move(handler)), nullptr});
+  const std::uint32_t key = Connection::KeyOf(event);
+  connections_.push_back(Connection{id, std::move(event),
+                                    std::make_shared<const EventHandler>(std::move(handler)),
+                                    nullptr, key});
   return id;
 }
 
@@ -118,7 +120,7 @@ int Object::ConnectSink(EventSink sink) {
   int id = next_connection_++;
   connections_.push_back(
       Connection{id, std::string(), nullptr,
-                 sink ? std::make_shared<const EventSink>(std::move(sink)) : nullptr});
+                 sink ? std::make_shared<const EventSink>(std::move(sink)) : nullptr, 0});
   return id;
 }
 
@@ -136,14 +138,16 @@ void Object::Disconnect(int id) {
 }
 
 bool Object::HasHandlers(std::string_view event) const {
+  const std::uint32_t key = Connection::KeyOf(event);
   return std::any_of(connections_.begin(), connections_.end(),
-                     [event](const Connection& c) { return c.Hears(event); });
+                     [event, key](const Connection& c) { return c.Hears(event, key); });
 }
 
 Object::HandlerIds Object::HandlersOf(std::string_view event) const {
   HandlerIds ids;
+  const std::uint32_t key = Connection::KeyOf(event);
   for (const Connection& c : connections_) {
-    if (c.Hears(event)) ids.push_back(c.id);
+    if (c.Hears(event, key)) ids.push_back(c.id);
   }
   return ids;
 }

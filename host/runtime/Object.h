@@ -153,14 +153,20 @@ class Object : public Dispatch {
     // which tells most names of one length apart (MouseDown, LostFocus);
     // then the bytes, since a raise mostly spells the name as its handler
     // was connected; then without case).
-    bool Hears(std::string_view name) const {
+    // name_key is KeyOf(name), worked out once for a walk of the list.
+    bool Hears(std::string_view name, std::uint32_t name_key) const {
       if (sink) return true;
-      if (event.size() != name.size()) return false;
-      if (name.empty()) return true;
-      const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-      if (folded(event[0]) != folded(name[0])) return false;
+      if (key != name_key) return false;
       return std::string_view(event) == name || NameEquals(event, name);
     }
+    // What two names that match without case share: the length and the
+    // first letter, folded (A to Z only, as names compare).
+    static std::uint32_t KeyOf(std::string_view name) {
+      if (name.empty()) return 0;
+      const char first = name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0];
+      return static_cast<std::uint32_t>(name.size() << 8) | static_cast<unsigned char>(first);
+    }
+    std::uint32_t key = 0;  // KeyOf(event)
   };
   // The connection with that id, or end(): a binary search, since the list
   // is kept in the order of its ids (connection order).

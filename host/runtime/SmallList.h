@@ -25,10 +25,11 @@ class SmallList {
   SmallList() = default;
   SmallList(const SmallList&) = delete;
   SmallList& operator=(const SmallList&) = delete;
-  SmallList(SmallList&& o) noexcept : size_(o.size_) {
-    if (!o.spilled_.empty()) {
-      spilled_ = std::move(o.spilled_);
-      o.spilled_.clear();
+  SmallList(SmallList&& o) noexcept : size_(o.size_), spilled_(o.spilled_) {
+    if (o.spilled_) {
+      heap_ = std::move(o.heap_);
+      o.heap_.clear();
+      o.spilled_ = false;
       o.size_ = 0;  // its places were let go when it spilled
       return;
     }
@@ -38,32 +39,25 @@ class SmallList {
   SmallList& operator=(SmallList&&) = delete;
   ~SmallList() { clear(); }
 
-  void push_back(T item) {
-    if (size_ < N && spilled_.empty()) {
-      new (InPlace() + size_) T(std::move(item));
+  void push_back(T item) { emplace_back(std::move(item)); }
+  // Makes the item in its place (no temporary while the list is in place).
+  template <typename... Args>
+  void emplace_back(Args&&... args) {
+    if (!spilled_ && size_ < N) {
+      new (InPlace() + size_) T(std::forward<Args>(args)...);
       ++size_;
       return;
     }
-    if (spilled_.empty()) {
-      // The first item beyond those held in place: all of them move out.
-      spilled_.reserve(2 * N);
-      for (std::size_t i = 0; i < size_; ++i) {
-        spilled_.push_back(std::move(InPlace()[i]));
-        InPlace()[i].~T();
-      }
-    }
-    spilled_.push_back(std::move(item));
+    Spill();
+    heap_.emplace_back(std::forward<Args>(args)...);
     ++size_;
-  }
-  template <typename... Args>
-  void emplace_back(Args&&... args) {
-    push_back(T(std::forward<Args>(args)...));
   }
 
   // Lets go of the items, first to last.
   void clear() {
-    if (!spilled_.empty()) {
-      spilled_.clear();
+    if (spilled_) {
+      heap_.clear();
+      spilled_ = false;
     } else {
       for (std::size_t i = 0; i < size_; ++i) InPlace()[i].~T();
     }
@@ -72,9 +66,9 @@ class SmallList {
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  T* begin() { return spilled_.empty() ? InPlace() : spilled_.data(); }
+  T* begin() { return spilled_ ? heap_.data() : InPlace(); }
   T* end() { return begin() + size_; }
-  const T* begin() const { return spilled_.empty() ? InPlace() : spilled_.data(); }
+  const T* begin() const { return spilled_ ? heap_.data() : InPlace(); }
   const T* end() const { return begin() + size_; }
   T& operator[](std::size_t i) { return begin()[i]; }
   const T& operator[](std::size_t i) const { return begin()[i]; }
@@ -88,9 +82,21 @@ class SmallList {
   T* InPlace() { return std::launder(reinterpret_cast<T*>(in_place_)); }
   const T* InPlace() const { return std::launder(reinterpret_cast<const T*>(in_place_)); }
 
+  // Before the first item beyond those held in place: all of them move out.
+  void Spill() {
+    if (spilled_) return;
+    heap_.reserve(2 * N);
+    for (std::size_t i = 0; i < size_; ++i) {
+      heap_.push_back(std::move(InPlace()[i]));
+      InPlace()[i].~T();
+    }
+    spilled_ = true;
+  }
+
   alignas(T) unsigned char in_place_[N * sizeof(T)];
-  std::vector<T> spilled_;  // every item, once there are more than N
   std::size_t size_ = 0;
+  bool spilled_ = false;  // every item is in heap_, none in place
+  std::vector<T> heap_;
 };
 
 }  // namespace vitrelle::host
