@@ -113,14 +113,17 @@ int Object::Connect(std::string event, EventHandler handler) {
   connections_.push_back(Connection{id, std::move(event),
                                     std::make_shared<const EventHandler>(std::move(handler)),
                                     nullptr, key});
+  heard_ |= Connection::BitOf(key);
   return id;
 }
 
 int Object::ConnectSink(EventSink sink) {
   int id = next_connection_++;
+  const bool hears_all = static_cast<bool>(sink);
   connections_.push_back(
       Connection{id, std::string(), nullptr,
                  sink ? std::make_shared<const EventSink>(std::move(sink)) : nullptr, 0});
+  heard_ |= hears_all ? ~std::uint64_t{0} : Connection::BitOf(0);
   return id;
 }
 
@@ -134,11 +137,17 @@ std::vector<Object::Connection>::iterator Object::FindConnection(int id) {
 
 void Object::Disconnect(int id) {
   auto it = FindConnection(id);
-  if (it != connections_.end()) connections_.erase(it);
+  if (it == connections_.end()) return;
+  connections_.erase(it);
+  heard_ = 0;  // made again from those left: a bit may be shared by other names
+  for (const Connection& c : connections_) {
+    heard_ |= c.sink ? ~std::uint64_t{0} : Connection::BitOf(c.key);
+  }
 }
 
 bool Object::HasHandlers(std::string_view event) const {
   const std::uint32_t key = Connection::KeyOf(event);
+  if (!(heard_ & Connection::BitOf(key))) return false;
   return std::any_of(connections_.begin(), connections_.end(),
                      [event, key](const Connection& c) { return c.Hears(event, key); });
 }
@@ -146,6 +155,7 @@ bool Object::HasHandlers(std::string_view event) const {
 Object::HandlerIds Object::HandlersOf(std::string_view event) const {
   HandlerIds ids;
   const std::uint32_t key = Connection::KeyOf(event);
+  if (!(heard_ & Connection::BitOf(key))) return ids;
   for (const Connection& c : connections_) {
     if (c.Hears(event, key)) ids.push_back(c.id);
   }

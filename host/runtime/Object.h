@@ -166,6 +166,10 @@ class Object : public Dispatch {
       const char first = name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0];
       return static_cast<std::uint32_t>(name.size() << 8) | static_cast<unsigned char>(first);
     }
+    // The key's place among the 64 bits of Object::heard_.
+    static std::uint64_t BitOf(std::uint32_t key) {
+      return std::uint64_t{1} << (((key >> 8) * 7 + (key & 0xFF)) & 63);
+    }
     std::uint32_t key = 0;  // KeyOf(event)
   };
   // The connection with that id, or end(): a binary search, since the list
@@ -173,6 +177,10 @@ class Object : public Dispatch {
   std::vector<Connection>::iterator FindConnection(int id);
 
   std::vector<Connection> connections_;  // by id, ascending
+  // The bits (BitOf) of the keys of every connected event name, every bit
+  // once a sink is connected: a raise of a name whose bit is clear finds no
+  // handler without walking the list (most raises find none).
+  std::uint64_t heard_ = 0;
   int next_connection_ = 1;
   platform::Ref<ConnectionPoint> connection_point_;  // made when first asked for
 };
