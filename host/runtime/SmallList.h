@@ -43,14 +43,12 @@ class SmallList {
   // Makes the item in its place (no temporary while the list is in place).
   template <typename... Args>
   void emplace_back(Args&&... args) {
-    if (!spilled_ && size_ < N) {
+    if (!spilled_ && size_ < N) [[likely]] {
       new (InPlace() + size_) T(std::forward<Args>(args)...);
       ++size_;
       return;
     }
-    Spill();
-    heap_.emplace_back(std::forward<Args>(args)...);
-    ++size_;
+    EmplaceOnHeap(std::forward<Args>(args)...);
   }
 
   // Lets go of the items, first to last.
@@ -81,6 +79,15 @@ class SmallList {
   // list of references costs nothing for the places it does not use.
   T* InPlace() { return std::launder(reinterpret_cast<T*>(in_place_)); }
   const T* InPlace() const { return std::launder(reinterpret_cast<const T*>(in_place_)); }
+
+  // Out of line, so that the step that adds in place stays small enough to
+  // be made part of its caller.
+  template <typename... Args>
+  [[gnu::noinline]] void EmplaceOnHeap(Args&&... args) {
+    Spill();
+    heap_.emplace_back(std::forward<Args>(args)...);
+    ++size_;
+  }
 
   // Before the first item beyond those held in place: all of them move out.
   void Spill() {
