@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/runtime/Object.h"
+#include "host/runtime/SmallList.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
 
@@ -201,8 +202,10 @@ class Control : public Object {
   // Damages the control's area for repaint (windowed: its window; windowless:
   // its rectangle on the container).
   void Invalidate();
-  // The control and every control containing it, held.
-  std::vector<platform::Ref<Control>> KeepWithContainers();
+  // The control and every control containing it, held (in place for the
+  // usual depths).
+  using KeptChain = SmallList<platform::Ref<Control>, 4>;
+  KeptChain KeepWithContainers();
 
   std::string name_;
   std::optional<int> index_;

@@ -214,7 +214,7 @@ void UserControl::RaiseEvent(std::string_view event, EventArgs& args) {
   // Nothing to hold when no handler hears it, on the extender or here (a
   // handler run meanwhile is one that heard it, so the test comes first).
   if (!(extender_ && extender_->HasHandlers(event)) && !HasHandlers(event)) return;
-  const std::vector<ControlRef> keep = KeepWithContainers();
+  const KeptChain keep = KeepWithContainers();
   if (extender_) {
     platform::Ref<host::Extender> ext(extender_);
     ext->RaiseEvent(event, args);
