@@ -34,18 +34,31 @@ std::uint32_t Canvas::FillPixel(COLORREF color) const {
 void Canvas::FillShape(Region shape, COLORREF color) {
   shape.Translate(surface_.origin.x, surface_.origin.y);
   shape.Intersect(clip_);
-  const std::uint32_t pixel = FillPixel(color);
-  for (const pixman_box32_t& b : shape.Boxes()) FillBox(surface_.image, b, pixel);
+  FillBoxes(surface_.image, shape.Boxes(), FillPixel(color));
+}
+
+bool Canvas::Holds(const Rect& device_rect) const {
+  const Rect e = clip_.Extents();
+  return device_rect.Intersect(e) == e;
 }
 
 void Canvas::FillRect(const Rect& rect, COLORREF color) {
   if (!ClipIsRect()) {
+    // A rectangle holding the whole clip fills the clip.
+    if (Holds(rect.Offset(surface_.origin.x, surface_.origin.y))) {
+      FillBoxes(surface_.image, clip_.Boxes(), FillPixel(color));
+      return;
+    }
     FillShape(Region(rect), color);
     return;
   }
   const Rect target = rect.Offset(surface_.origin.x, surface_.origin.y).Intersect(clip_.Extents());
   if (target.IsEmpty()) return;
-  FillBox(surface_.image, {target.left, target.top, target.right, target.bottom}, FillPixel(color));
+  // The surface's pixels are at hand: a run of small fills (a border's
+  // lines) goes straight to them.
+  const PixelGrid grid{surface_.image, surface_.pixels, surface_.stride, surface_.width,
+                       surface_.height};
+  FillBox(grid, {target.left, target.top, target.right, target.bottom}, FillPixel(color));
 }
 
 void Canvas::Composite(pixman_image_t* src, pixman_op_t op, int src_x, int src_y, int x, int y,
@@ -67,13 +80,16 @@ void Canvas::CompositeToTarget(pixman_image_t* src, pixman_op_t op, Point src_at
     Finish(b);
     return;
   }
-  Region area(target);
-  area.Intersect(clip_);
-  for (const pixman_box32_t& b : area.Boxes()) {
-    const Point from{SaturatingCast<int>(std::int64_t{src_at.x} + b.x1 - target.left),
-                     SaturatingCast<int>(std::int64_t{src_at.y} + b.y1 - target.top)};
-    CompositeBox(op, src, nullptr, surface_.image, from, {0, 0}, b);
+  // A target holding the whole clip is drawn through the clip as it is.
+  Region part;
+  const bool whole_clip = Holds(target);
+  if (!whole_clip) {
+    part = Region(target);
+    part.Intersect(clip_);
   }
+  const Region& area = whole_clip ? clip_ : part;
+  CompositeBoxes(op, src, surface_.image, std::int64_t{src_at.x} - target.left,
+                 std::int64_t{src_at.y} - target.top, area.Boxes());
   Finish(area);
 }
 

@@ -35,6 +35,8 @@ class Canvas {
   // Whether the clip is one rectangle (or nothing): the common case, where
   // fills and copies go straight to the pixels without building regions.
   bool ClipIsRect() const { return clip_.RectCount() <= 1; }
+  // Whether the rectangle (device coordinates) holds all of the clip.
+  bool Holds(const Rect& device_rect) const;
   // Fills a shape given in logical coordinates.
   void FillShape(Region shape, COLORREF color);
   // Fills a rectangle given in logical coordinates.

@@ -131,15 +131,21 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
   paint.Intersect(area);
   if (paint.IsEmpty()) return;  // nothing of it or its children is damaged
 
-  const Rect client = ws.ClientScreenRect(*w);
-  Region own(paint);
+  // The client rectangle as ClientScreenRect gives it, from the screen
+  // rectangle at hand.
+  const Rect client = w->ClientRectInWindow().Offset(wr.left, wr.top);
+  // Only the paint's extents are wanted below: the paint itself moves on to
+  // what the window paints.
+  const Rect paint_extents = paint.Extents();
+  Region own(std::move(paint));
   // The children met by the paint's extents; the same list serves the walk
   // below when the area's extents are the same and no painter has changed
   // the geometry in between.
-  const Rect paint_extents = paint.Extents();
   const std::uint64_t generation = ws.Generation();
   std::vector<HWND> meeting;
-  if (w->shown_children.Size() > 0) meeting = ws.ChildrenMeeting(*w, paint_extents);
+  if (w->shown_children.Size() > 0) {
+    meeting = ws.ChildrenMeeting(*w, {client.left, client.top}, paint_extents);
+  }
   if (!meeting.empty()) SkipCovered(meeting, {client.left, client.top}, Region(client), &own);
   // A paint inside the client area (the common case) leaves the frame alone.
   if (const Rect e = own.Extents(); w->frame == WindowFrame::kFramed && client.Intersect(e) != e) {
@@ -147,7 +153,7 @@ void Compositor::PaintTree(HWND hwnd, const Region& area, const Region& ancestor
     frame.Subtract(Region(client));
     if (!frame.IsEmpty()) FramePainter(desktop_).Paint(*w, frame);
   }
-  Region client_paint(own);
+  Region client_paint(std::move(own));
   client_paint.Intersect(client);
   if (!client_paint.IsEmpty() && w->painter) PaintClient(*w, client, std::move(client_paint));
 
@@ -172,9 +178,18 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
   const bool within_holds_paint =
       within.RectCount() == 1 && within.Extents().Intersect(extents) == extents;
   // The shapes are gathered as boxes and made one region at the end: a union
-  // at each would merge all that is held so far, once per window.
+  // at each would merge all that is held so far, once per window. The shape
+  // of a lone window is that region already.
   std::vector<pixman_box32_t>& boxes = covered_boxes_;
   boxes.clear();
+  const Window* lone = nullptr;  // the first window that covers some of it
+  Rect lone_rect;
+  auto gather = [&](const Window& c, const Rect& wr) {
+    Region shape(wr);
+    ws.IntersectShape(c, wr, &shape);
+    boxes.insert(boxes.end(), shape.Boxes().begin(), shape.Boxes().end());
+  };
+  int shapes = 0;
   for (HWND h : windows) {
     const Window* c = ws.Find(h);
     if (!c || !c->visible || !c->opaque || !c->painter) continue;
@@ -185,11 +200,28 @@ void Compositor::SkipCovered(const std::vector<HWND>& windows, Point client_orig
       paint->Clear();
       return;
     }
-    Region shape(wr);
-    ws.IntersectShape(*c, wr, &shape);
-    boxes.insert(boxes.end(), shape.Boxes().begin(), shape.Boxes().end());
+    if (++shapes == 1) {
+      lone = c;
+      lone_rect = wr;
+      continue;
+    }
+    if (shapes == 2) gather(*lone, lone_rect);
+    gather(*c, wr);
   }
-  Region covered = Region::FromBoxes(boxes);
+  if (shapes == 0) return;
+  Region covered;
+  if (shapes == 1) {
+    // A lone shaped window inside a one-rectangle paint covers its shape: of
+    // more than four rectangles, the paint less it would be more than one.
+    if (lone->region && within_holds_paint && paint->RectCount() == 1 &&
+        lone_rect.Intersect(extents) == lone_rect && lone->shape.RectCount() > 4) {
+      return;
+    }
+    covered = Region(lone_rect);
+    ws.IntersectShape(*lone, lone_rect, &covered);
+  } else {
+    covered = Region::FromBoxes(boxes);
+  }
   if (covered.IsEmpty()) return;
   covered.Intersect(within);
   covered.Intersect(*paint);

@@ -27,6 +27,7 @@ namespace vitrelle::platform {
 class Font;
 class Picture;
 struct FontDesc;
+class TextRun;
 
 // GetDeviceCaps indices.
 inline constexpr int BITSPIXEL = 12;
@@ -239,6 +240,10 @@ BOOL DrawTextAt(HDC hdc, int x, int y, std::string_view utf8, const Font& font, 
 // The same with a font description instead of a font object.
 BOOL DrawTextDesc(HDC hdc, int x, int y, std::string_view utf8, const FontDesc& desc,
                   COLORREF color);
+// The same for text made ready once (TextRenderer::Prepare on the current
+// desktop's renderer); FALSE, drawing nothing, for a run made at other
+// measures than that renderer's now (see TextRun::measures_id).
+BOOL DrawTextRun(HDC hdc, int x, int y, const TextRun& run, COLORREF color);
 // Draws the picture with its top-left corner at (x, y) at its own size.
 BOOL DrawPicture(HDC hdc, int x, int y, const Picture& picture);
 

@@ -441,6 +441,22 @@ BOOL DrawTextAt(HDC hdc, int x, int y, std::string_view utf8, const Font& font, 
   return DrawTextDesc(hdc, x, y, utf8, font.desc(), color);
 }
 
+namespace {
+
+// After text was drawn on an 8-bit screen: maps what it may have written,
+// from its metrics m, to the palette.
+void FinishText(Canvas& c, Point at, const TextMetrics& m) {
+  // Glyphs may overhang their advance box by up to about a line height.
+  const int over = m.line_height;
+  Region area(Rect{SaturatingSub(at.x, over), SaturatingSub(at.y, over),
+                   SaturatingAdd(SaturatingAdd(at.x, m.width), 2 * over),
+                   SaturatingAdd(SaturatingAdd(at.y, m.height), over)});
+  area.Intersect(c.clip());
+  c.Finish(area);
+}
+
+}  // namespace
+
 BOOL DrawTextDesc(HDC hdc, int x, int y, std::string_view utf8, const FontDesc& desc,
                   COLORREF color) {
   Desktop& d = Desktop::Current();
@@ -449,16 +465,20 @@ BOOL DrawTextDesc(HDC hdc, int x, int y, std::string_view utf8, const FontDesc& 
   if (utf8.empty() || c.clip().IsEmpty()) return TRUE;
   const Point at{SaturatingAdd(x, c.origin().x), SaturatingAdd(y, c.origin().y)};
   d.text().Draw(c.surface().image, c.clip().get(), at.x, at.y, utf8, desc, ColorrefToPixel(color));
-  if (c.surface().is_screen && d.screen().IsPalettized()) {
-    // Glyphs may overhang their advance box by up to about a line height.
-    const TextMetrics m = d.text().Measure(desc, utf8);
-    const int over = m.line_height;
-    Region area(Rect{SaturatingSub(at.x, over), SaturatingSub(at.y, over),
-                     SaturatingAdd(SaturatingAdd(at.x, m.width), 2 * over),
-                     SaturatingAdd(SaturatingAdd(at.y, m.height), over)});
-    area.Intersect(c.clip());
-    c.Finish(area);
-  }
+  if (c.surface().is_screen && d.screen().IsPalettized())
+    FinishText(c, at, d.text().Measure(desc, utf8));
+  return TRUE;
+}
+
+BOOL DrawTextRun(HDC hdc, int x, int y, const TextRun& run, COLORREF color) {
+  Desktop& d = Desktop::Current();
+  if (run.measures_id() != d.text().MeasuresId()) return FALSE;
+  Canvas c(d);
+  if (!c.Open(hdc)) return FALSE;
+  if (run.text().empty() || c.clip().IsEmpty()) return TRUE;
+  const Point at{SaturatingAdd(x, c.origin().x), SaturatingAdd(y, c.origin().y)};
+  d.text().DrawRun(c.surface().image, c.clip().get(), at.x, at.y, run, ColorrefToPixel(color));
+  if (c.surface().is_screen && d.screen().IsPalettized()) FinishText(c, at, run.metrics());
   return TRUE;
 }
 

@@ -183,9 +183,9 @@ bool GdiObjects::DeleteObject(HGDIOBJ obj) {
       return true;
     }
     case HandleKind::kRegion: {
-      RegionObject* rgn = FindRegion(obj);
-      if (!rgn || rgn->owner != 0) return false;
-      regions_.erase(obj);
+      const auto it = regions_.find(obj);
+      if (it == regions_.end() || it->second.owner != 0) return false;
+      regions_.erase(it);
       return true;
     }
     default:
@@ -211,6 +211,11 @@ void GdiObjects::KeepSpareImage(ImagePtr image, int width, int height) {
 }
 
 void GdiObjects::ReleaseWindowRegion(HRGN rgn) { regions_.erase(rgn); }
+
+const Region& GdiObjects::Ellipse(const Rect& box) {
+  if (!ellipse_ || ellipse_->box != box) ellipse_ = KeptEllipse{box, Region::Ellipse(box)};
+  return ellipse_->region;
+}
 
 bool GdiObjects::PaintGeometryHolds(const DcObject& dc) const {
   return dc.kind == DcKind::kClient && dc.paint_clip &&
@@ -307,8 +312,18 @@ std::optional<Rect> GdiObjects::PaintClipRect(const DcObject& dc, Point device_o
   return clip;
 }
 
+bool GdiObjects::UserClipHoldsPaintClip(const DcObject& dc, Point device_origin) {
+  if (!dc.user_clip) return true;
+  if (dc.user_clip->RectCount() != 1) return false;
+  const Rect paint = dc.paint_clip->Extents();
+  return dc.user_clip->Extents().Offset(device_origin.x, device_origin.y).Intersect(paint) == paint;
+}
+
 Region GdiObjects::PaintWriteClip(const DcObject& dc, Point device_origin) {
   if (const std::optional<Rect> rect = PaintClipRect(dc, device_origin)) return Region(*rect);
+  // A shaped paint's clip within the painter's clip rectangle (an image's or
+  // a label's box around a shaped window's area) is the clip.
+  if (UserClipHoldsPaintClip(dc, device_origin)) return *dc.paint_clip;
   Region clip = *dc.paint_clip;
   if (dc.user_clip) IntersectUserClip(dc, device_origin, &clip);
   return clip;
@@ -343,6 +358,7 @@ int GdiObjects::WriteClipType(const DcObject& dc) {
     if (const std::optional<Rect> rect = PaintClipRect(dc, dc.paint_origin)) {
       return rect->IsEmpty() ? NULLREGION : SIMPLEREGION;
     }
+    if (UserClipHoldsPaintClip(dc, dc.paint_origin)) return RegionType(*dc.paint_clip);
   }
   DcSurface s;
   if (!Resolve(dc, &s)) return ERROR;

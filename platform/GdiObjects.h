@@ -143,6 +143,10 @@ class GdiObjects {
                     NewPixels pixels = NewPixels::kZero);
   HPALETTE AddPalette(std::vector<PALETTEENTRY> entries);
   HRGN AddRegion(Region region);
+  // The region of the ellipse inscribed in the box (Region::Ellipse). The
+  // last one asked for is kept: shapes made again at one size each paint (an
+  // option glyph's) are copied instead of worked out again.
+  const Region& Ellipse(const Rect& box);
 
   // A handle looked up lately is found in its cache without a call (drawing
   // calls look the same DC and bitmap up several times over).
@@ -202,6 +206,9 @@ class GdiObjects {
   // painter's is at most one (empty when they do not meet); nothing when the
   // clip takes region work.
   static std::optional<Rect> PaintClipRect(const DcObject& dc, Point device_origin);
+  // Whether the painter's clip leaves the paint's as it is: there is none,
+  // or it is a rectangle holding the paint's.
+  static bool UserClipHoldsPaintClip(const DcObject& dc, Point device_origin);
   static void IntersectUserClip(const DcObject& dc, Point device_origin, Region* clip);
   // The pixels of a deleted bitmap kept for the next bitmap of the same size
   // and format (a capture deletes the last one's and makes its own each
@@ -218,6 +225,11 @@ class GdiObjects {
   HandleTable<BitmapObject> bitmaps_;
   std::unordered_map<HANDLE32, PaletteObject> palettes_;
   std::unordered_map<HANDLE32, RegionObject> regions_;
+  struct KeptEllipse {
+    Rect box;
+    Region region;
+  };
+  std::optional<KeptEllipse> ellipse_;
   // Drawing calls look the same DC and bitmap up several times over.
   HandleCache<DcObject> dc_cache_;
   HandleCache<BitmapObject> bitmap_cache_;

@@ -25,7 +25,8 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-  return Table().AddRegion(Region::Ellipse(Normalized(left, top, right, bottom)));
+  GdiObjects& gdi = Table();
+  return gdi.AddRegion(Region(gdi.Ellipse(Normalized(left, top, right, bottom))));
 }
 
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {

@@ -124,26 +124,43 @@ bool BoxInside(pixman_image_t* image, const pixman_box32_t& box) {
 constexpr std::int64_t kSmallFill = 64;
 
 void FillBox(pixman_image_t* image, const pixman_box32_t& box, std::uint32_t value) {
+  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) == 32) {
+    FillBox(PixelGrid::Of(image), box, value);
+    return;
+  }
   const pixman_box32_t b = Writable("FillBox", image, box);
   if (Empty(b)) return;
+  pixman_fill(pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
+              PIXMAN_FORMAT_BPP(pixman_image_get_format(image)), b.x1, b.y1, b.x2 - b.x1,
+              b.y2 - b.y1, value);
+}
+
+void FillBox(const PixelGrid& grid, const pixman_box32_t& box, std::uint32_t value) {
+  const bool inside = box.x1 >= 0 && box.y1 >= 0 && box.x2 <= grid.width && box.y2 <= grid.height;
+  const pixman_box32_t b = inside ? box : Writable("FillBox", grid.image, box);
+  if (Empty(b)) return;
   const int w = b.x2 - b.x1, h = b.y2 - b.y1;
-  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) == 32 &&
-      std::int64_t{w} * h <= kSmallFill) {
-    std::uint32_t* data = pixman_image_get_data(image);
-    const int stride = pixman_image_get_stride(image) / 4;
+  if (std::int64_t{w} * h <= kSmallFill) {
     for (int y = b.y1; y < b.y2; ++y) {
-      std::uint32_t* row = data + static_cast<std::size_t>(y) * stride;
+      std::uint32_t* row = grid.data + static_cast<std::ptrdiff_t>(y) * grid.stride;
       std::fill(row + b.x1, row + b.x2, value);
     }
     return;
   }
-  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) == 32 && HasAvx2()) {
-    FillRowsAvx2(pixman_image_get_data(image), pixman_image_get_stride(image) / 4, b, value);
+  if (HasAvx2()) {
+    FillRowsAvx2(grid.data, static_cast<int>(grid.stride), b, value);
     return;
   }
-  pixman_fill(pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
-              PIXMAN_FORMAT_BPP(pixman_image_get_format(image)), b.x1, b.y1, b.x2 - b.x1,
-              b.y2 - b.y1, value);
+  pixman_fill(grid.data, static_cast<int>(grid.stride), 32, b.x1, b.y1, w, h, value);
+}
+
+void FillBoxes(pixman_image_t* image, std::span<const pixman_box32_t> boxes, std::uint32_t value) {
+  if (PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) != 32) {
+    for (const pixman_box32_t& box : boxes) FillBox(image, box, value);
+    return;
+  }
+  const PixelGrid grid = PixelGrid::Of(image);
+  for (const pixman_box32_t& b : boxes) FillBox(grid, b, value);
 }
 
 void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& color,
@@ -178,6 +195,36 @@ void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pix
   pixman_image_composite32(op, src, mask, dst, moved(src_at.x, dx), moved(src_at.y, dy),
                            moved(mask_at.x, dx), moved(mask_at.y, dy), b.x1, b.y1, b.x2 - b.x1,
                            b.y2 - b.y1);
+}
+
+void CompositeBoxes(pixman_op_t op, pixman_image_t* src, pixman_image_t* dst, std::int64_t dx,
+                    std::int64_t dy, std::span<const pixman_box32_t> boxes) {
+  auto from = [&](const pixman_box32_t& b) {
+    return Point{SaturatingCast<int>(dx + b.x1), SaturatingCast<int>(dy + b.y1)};
+  };
+  if (op != PIXMAN_OP_SRC || src == dst || !SourceIsPlainCopy(src, dst)) {
+    for (const pixman_box32_t& b : boxes) CompositeBox(op, src, nullptr, dst, from(b), {0, 0}, b);
+    return;
+  }
+  // Plain copies: what CompositeBox checks of each box, with the images'
+  // sizes read once.
+  const PixelGrid in = PixelGrid::Of(src), out = PixelGrid::Of(dst);
+  for (const pixman_box32_t& b : boxes) {
+    if (Empty(b)) continue;
+    const std::int64_t sx = dx + b.x1, sy = dy + b.y1;
+    const int w = b.x2 - b.x1, h = b.y2 - b.y1;
+    if (b.x1 < 0 || b.y1 < 0 || b.x2 > out.width || b.y2 > out.height || sx < 0 || sy < 0 ||
+        sx + w > in.width || sy + h > in.height) {
+      CompositeBox(op, src, nullptr, dst, from(b), {0, 0}, b);  // its own checks
+      continue;
+    }
+    const std::uint32_t* from_row = in.data + sy * in.stride + sx;
+    std::uint32_t* to_row = out.data + static_cast<std::ptrdiff_t>(b.y1) * out.stride + b.x1;
+    const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+    for (int row = 0; row < h; ++row, from_row += in.stride, to_row += out.stride) {
+      std::memcpy(to_row, from_row, bytes);
+    }
+  }
 }
 
 #if defined(__SSE2__)
@@ -297,16 +344,16 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(std::uint32_t color,
     }
     if (x == w) continue;
     // The last one to seven pixels, through eight of which the rest cover
-    // nothing.
-    const std::size_t left = static_cast<std::size_t>(w - x);
+    // nothing; the pixels are read and written under a mask of the lanes
+    // that hold them.
+    const int left = w - x;
     std::uint64_t eight = 0;
-    std::memcpy(&eight, coverage + x, left);
+    for (int i = left - 1; i >= 0; --i) eight = (eight << 8) | coverage[x + i];
     if (eight == 0) continue;
-    std::uint32_t pixels[8] = {};
-    std::memcpy(pixels, out + x, left * 4);
-    auto* at = reinterpret_cast<__m256i*>(pixels);
-    _mm256_storeu_si256(at, OverEight(color16, eight, _mm256_loadu_si256(at)));
-    std::memcpy(out + x, pixels, left * 4);
+    const __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    auto* at = reinterpret_cast<int*>(out + x);
+    _mm256_maskstore_epi32(at, lanes, OverEight(color16, eight, _mm256_maskload_epi32(at, lanes)));
   }
 }
 #else

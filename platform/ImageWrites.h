@@ -28,6 +28,10 @@ bool BoxInside(pixman_image_t* image, const pixman_box32_t& box);
 // Sets every pixel of the box to the value (in the image's own format).
 void FillBox(pixman_image_t* image, const pixman_box32_t& box, std::uint32_t value);
 
+// Sets every pixel of each box to the value, as FillBox does box by box; the
+// image is read once for them all.
+void FillBoxes(pixman_image_t* image, std::span<const pixman_box32_t> boxes, std::uint32_t value);
+
 // Fills the boxes with the colour through the operator.
 void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& color,
                std::span<const pixman_box32_t> boxes);
@@ -38,6 +42,13 @@ void FillBoxes(pixman_image_t* image, pixman_op_t op, const pixman_color_t& colo
 // (nothing outside their bounds), so only the box is checked.
 void CompositeBox(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pixman_image_t* dst,
                   Point src_at, Point mask_at, const pixman_box32_t& box);
+
+// Composites src without a mask onto each box of dst, as CompositeBox does
+// box by box: the point of src at the box's top-left corner moved by
+// (dx, dy), brought into the int range, lands on that corner. The images
+// are read once for them all.
+void CompositeBoxes(pixman_op_t op, pixman_image_t* src, pixman_image_t* dst, std::int64_t dx,
+                    std::int64_t dy, std::span<const pixman_box32_t> boxes);
 
 // Whether fills and blends may take their AVX2 paths where the processor
 // has AVX2 (they may unless told otherwise); the answer before. The other
@@ -106,7 +117,10 @@ struct PixelGrid {
   int height;
 };
 
-// The same for a run of `count` points: `first`, then each one `step` on
+// FillBox on a 32-bit image read once already.
+void FillBox(const PixelGrid& grid, const pixman_box32_t& box, std::uint32_t value);
+
+// MapPixels for a run of `count` points: `first`, then each one `step` on
 // from the one before (a row or column of a dotted outline), in a stride
 // through the pixels. The run lies inside the image when its first and last
 // points do; one that does not is a caller's fault, as a point outside is,

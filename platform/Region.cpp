@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
@@ -117,8 +119,10 @@ Region Region::Ellipse(const Rect& box, const Rect& within) {
   const double cy = box.top + b;
   const std::int64_t edges_x = std::int64_t{box.left} + box.right;
   const std::int64_t edges_y = std::int64_t{box.top} + box.bottom;
-  std::vector<pixman_box32_t> spans;
-  spans.reserve(static_cast<std::size_t>(rows.Height()));
+  // One span a row, top to bottom; a row with the span of the row above it
+  // lengthens that row's band instead, so the bands come out as pixman keeps
+  // them and need no sorting or merging.
+  std::vector<pixman_box32_t> bands;
   for (int y = rows.top; y < rows.bottom; ++y) {
     // Rows of the lower half take the span of their mirror in the upper half,
     // so that rounding treats both halves alike.
@@ -133,9 +137,41 @@ Region Region::Ellipse(const Rect& box, const Rect& within) {
     if (x1 <= x0) continue;
     const int left = static_cast<int>(std::max<std::int64_t>(x0, rows.left));
     const int right = static_cast<int>(std::min<std::int64_t>(x1, rows.right));
-    if (right > left) spans.push_back({left, y, right, y + 1});
+    if (right <= left) continue;
+    if (!bands.empty() && bands.back().y2 == y && bands.back().x1 == left &&
+        bands.back().x2 == right) {
+      bands.back().y2 = y + 1;
+    } else {
+      if (bands.empty()) bands.reserve(static_cast<std::size_t>(rows.Height()));
+      bands.push_back({left, y, right, y + 1});
+    }
   }
-  return FromBoxes(spans);
+  return FromBands(bands);
+}
+
+Region Region::FromBands(std::span<const pixman_box32_t> bands) {
+  if (bands.empty()) return Region();
+  if (bands.size() == 1) {
+    const pixman_box32_t& b = bands.front();
+    return Region(Rect{b.x1, b.y1, b.x2, b.y2});
+  }
+  // pixman's own layout of a region's data: its header, then the boxes; it
+  // frees the data with free().
+  const std::size_t n = bands.size();
+  void* block = std::malloc(sizeof(pixman_region32_data_t) + n * sizeof(pixman_box32_t));
+  if (!block) throw std::bad_alloc();
+  auto* data = static_cast<pixman_region32_data_t*>(block);
+  data->size = static_cast<long>(n);
+  data->numRects = static_cast<long>(n);
+  std::memcpy(data + 1, bands.data(), n * sizeof(pixman_box32_t));
+  Region r;
+  r.region_.data = data;
+  r.region_.extents = {bands.front().x1, bands.front().y1, bands.front().x2, bands.back().y2};
+  for (const pixman_box32_t& b : bands) {
+    r.region_.extents.x1 = std::min(r.region_.extents.x1, b.x1);
+    r.region_.extents.x2 = std::max(r.region_.extents.x2, b.x2);
+  }
+  return r;
 }
 
 void Region::CopyData(const Region& other) {
@@ -231,13 +267,20 @@ Region& Region::Subtract(const Region& other) {
 }
 
 bool Region::SubtractWithoutSplitting(const Region& other) {
-  // A box less a box that neither covers it nor takes a whole side off it is
-  // two boxes or more: known without working the subtraction out.
-  if (Single(region_) && Single(other.region_) && Meets(region_.extents, other.region_.extents)) {
-    pixman_box32_t rest = region_.extents;
-    if (!Subsumes(other.region_.extents, rest) && !CutSide(other.region_.extents, &rest)) {
-      return false;
+  if (Single(region_) && Meets(region_.extents, other.region_.extents)) {
+    // A box less a box that neither covers it nor takes a whole side off it
+    // is two boxes or more: known without working the subtraction out.
+    if (Single(other.region_)) {
+      pixman_box32_t rest = region_.extents;
+      if (!Subsumes(other.region_.extents, rest) && !CutSide(other.region_.extents, &rest)) {
+        return false;
+      }
     }
+    // What a box less a box within it leaves is the box itself, nothing, or
+    // bands of it above and below the hole and parts of the hole's band
+    // beside it: four boxes at most. Taken from the box, anything inside it
+    // of more boxes than that leaves more than one box.
+    if (other.RectCount() > 4 && Subsumes(region_.extents, other.region_.extents)) return false;
   }
   Region rest(*this);
   rest.Subtract(other);
@@ -273,7 +316,11 @@ void Region::ClearData() { pixman_region32_clear(&region_); }
 
 bool operator==(const Region& a, const Region& b) {
   if (a.IsEmpty() && b.IsEmpty()) return true;
-  return pixman_region32_equal(&a.region_, &b.region_);
+  // Regions in pixman's form are equal when their boxes are: compared as
+  // bytes, as pixman compares them field by field.
+  const std::span<const pixman_box32_t> boxes_a = a.Boxes(), boxes_b = b.Boxes();
+  return boxes_a.size() == boxes_b.size() &&
+         std::memcmp(boxes_a.data(), boxes_b.data(), boxes_a.size_bytes()) == 0;
 }
 
 }  // namespace vitrelle::platform

@@ -131,6 +131,9 @@ class Region {
     return r.data == nullptr || r.data->size == 0;
   }
   static pixman_region32_t Empty() { return {{0, 0, 0, 0}, &region_detail::no_rects}; }
+  // The region of bands already in pixman's form: top to bottom, one box
+  // each, none touching the one above it with the same left and right.
+  static Region FromBands(std::span<const pixman_box32_t> bands);
   void CopyData(const Region& other);
   std::int64_t AreaOfBoxes() const;
   Region& UnionAny(const Region& other);

@@ -7,15 +7,18 @@
 // stride ready for pixman. A line is drawn by adding its glyphs (and its
 // underline and strike strokes) into one a8 mask, then compositing a solid
 // colour through that mask OVER the destination, one rectangle of (visible
-// ink ∩ clip) at a time, so the destination's own clip is never touched; on
-// 32-bit images BlendSolidThroughMask writes the composite's bytes itself.
-// The mask of a line of modest size covers its whole ink and the face keeps
-// it with the box of that ink (bounded), so that drawing the line again
-// costs its composite; a bigger line's mask is the size of its visible ink,
-// its glyphs and strokes cut to the mask before they are drawn into it: a
-// clipped line reaches beyond it. Faces are found again through the last
-// few requests, by name as given; the solid source of the colour drawn last
-// is kept for the next line.
+// ink ∩ clip) at a time (within a clip of one rectangle, the visible ink
+// itself, with no region made), so the destination's own clip is never
+// touched; on 32-bit images BlendSolidThroughMask writes the composite's
+// bytes itself. The mask of a line of modest size covers its whole ink and
+// the face keeps it with the box of that ink (bounded), so that drawing the
+// line again costs its composite; a bigger line's mask is the size of its
+// visible ink, its glyphs and strokes cut to the mask before they are drawn
+// into it: a clipped line reaches beyond it. A TextRun holds its lines' kept
+// masks (a reference of its own) and their ink boxes, so that drawing it is
+// the composite alone; a run with a line too big to keep draws from its
+// text. Faces are found again through the last few requests, by name as
+// given; the solid source of the colour drawn last is kept for the next line.
 //
 // Sections:
 //   1. Helpers: aliases, rounding, RAII for library handles
@@ -492,6 +495,10 @@ std::vector<Line> SplitLines(const std::u32string& text) {
 
 // --- 4. Impl -------------------------------------------------------------------
 
+namespace {
+struct Target;  // see section 6
+}  // namespace
+
 struct TextRenderer::Impl {
   struct Resolved {
     std::string file;
@@ -584,6 +591,8 @@ struct TextRenderer::Impl {
     auto face = std::make_unique<SizedFace>(library, r.file, r.index, pixel_size, r.synthesis);
     return *faces.emplace(std::move(key), std::move(face)).first->second;
   }
+
+  bool Aim(pixman_image_t* dst, const pixman_region32* clip, std::uint32_t color, Target* target);
 
   // Forgets every resolution: the pinned faces changed.
   void ForgetResolved() {
@@ -722,61 +731,88 @@ PixmanImagePtr LineCoverage(SizedFace& face, std::int64_t x, std::int64_t baseli
 constexpr std::int64_t kMaxKeptLineWidth = 2048;
 constexpr std::int64_t kMaxKeptLineHeight = 256;
 
-void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::int64_t x,
-              std::int64_t top, std::u32string_view line) {
-  const FaceMetrics& m = face.metrics();
-  const std::int64_t baseline = top + m.ascent;
-  const SizedFace::KeptLine* kept = face.FindLine(line, desc.underline, desc.strikethrough);
+// Where a line's ink lies, in image coordinates, and its kept coverage when
+// there is one (else the strokes it carries, for making its coverage).
+struct LineInk {
+  const SizedFace::KeptLine* kept = nullptr;
   Box ink{0, 0, 0, 0};
   std::vector<Box> strokes;
-  if (kept) {
-    ink = {x + kept->x1, top + kept->y1, x + kept->x2, top + kept->y2};
-  } else {
-    std::int64_t pen = x;
-    for (char32_t cp : line) {
-      const Glyph& g = face.GlyphFor(cp);
-      ink.Add(GlyphBox(g, pen, baseline));
-      pen += g.advance;
-    }
-    strokes = Decorations(m, desc, x, top, pen - x);
-    for (const Box& s : strokes) ink.Add(s);
-  }
-  const Box visible = ink.Intersect(target.bounds);
-  if (visible.Empty()) return;
+};
 
-  // The mask covers the whole ink when the line is kept, else what shows.
-  PixmanImagePtr made;
-  pixman_image_t* mask = nullptr;
-  Box mask_box = visible;
-  if (!kept && ink.x2 - ink.x1 <= kMaxKeptLineWidth && ink.y2 - ink.y1 <= kMaxKeptLineHeight) {
-    kept = &face.KeepLine({LineCoverage(face, x, baseline, line, strokes, ink), ink.x1 - x,
-                           ink.y1 - top, ink.x2 - x, ink.y2 - top});
+LineInk InkOf(SizedFace& face, const FontDesc& desc, std::int64_t x, std::int64_t top,
+              std::u32string_view line) {
+  LineInk out;
+  out.kept = face.FindLine(line, desc.underline, desc.strikethrough);
+  if (out.kept) {
+    out.ink = {x + out.kept->x1, top + out.kept->y1, x + out.kept->x2, top + out.kept->y2};
+    return out;
   }
-  if (kept) {
-    mask_box = ink;
-    mask = kept->mask.get();
-  } else {
-    made = LineCoverage(face, x, baseline, line, strokes, visible);
-    mask = made.get();
+  const std::int64_t baseline = top + face.metrics().ascent;
+  std::int64_t pen = x;
+  for (char32_t cp : line) {
+    const Glyph& g = face.GlyphFor(cp);
+    out.ink.Add(GlyphBox(g, pen, baseline));
+    pen += g.advance;
   }
+  out.strokes = Decorations(face.metrics(), desc, x, top, pen - x);
+  for (const Box& s : out.strokes) out.ink.Add(s);
+  return out;
+}
 
-  // Composite through the mask, one rectangle of (visible ∩ clip) at a time.
-  ScopedRegion area;
-  const pixman_box32_t on_image = visible.Relative({0, 0, 0, 0});
-  pixman_region32_init_with_extents(area.get(), &on_image);
-  if (target.clip)
-    pixman_region32_intersect(area.get(), area.get(), const_cast<pixman_region32_t*>(target.clip));
-  int count = 0;
-  const pixman_box32_t* rects = pixman_region32_rectangles(area.get(), &count);
-  for (int i = 0; i < count; ++i) {
-    const pixman_box32_t& r = rects[i];
+// Keeps the coverage of a line InkOf found none kept for, when the line is
+// small enough; gives the kept line, or null.
+const SizedFace::KeptLine* KeepIfSmall(SizedFace& face, std::int64_t x, std::int64_t top,
+                                       std::u32string_view line, const LineInk& found) {
+  const Box& ink = found.ink;
+  if (ink.x2 - ink.x1 > kMaxKeptLineWidth || ink.y2 - ink.y1 > kMaxKeptLineHeight) return nullptr;
+  const std::int64_t baseline = top + face.metrics().ascent;
+  return &face.KeepLine({LineCoverage(face, x, baseline, line, found.strokes, ink), ink.x1 - x,
+                         ink.y1 - top, ink.x2 - x, ink.y2 - top});
+}
+
+// Composites the colour through the mask (lying at mask_box on the image)
+// over `visible`, a box within target.bounds, one rectangle of (visible ∩
+// clip) at a time. Within a clip of one rectangle that is `visible` itself,
+// with no region made.
+void CompositeThrough(const Target& target, pixman_image_t* mask, const Box& mask_box,
+                      const Box& visible) {
+  auto composite = [&](const pixman_box32_t& r) {
     const Point mask_at{static_cast<int>(r.x1 - mask_box.x1), static_cast<int>(r.y1 - mask_box.y1)};
     if (target.blends) {
       BlendSolidThroughMask(target.premultiplied, mask, mask_at, target.image, r);
     } else {
       CompositeBox(PIXMAN_OP_OVER, target.source, mask, target.image, {0, 0}, mask_at, r);
     }
+  };
+  const pixman_box32_t on_image = visible.Relative({0, 0, 0, 0});
+  auto* clip = const_cast<pixman_region32_t*>(target.clip);
+  if (!clip || pixman_region32_n_rects(clip) <= 1) {
+    composite(on_image);
+    return;
   }
+  ScopedRegion area;
+  pixman_region32_init_with_extents(area.get(), &on_image);
+  pixman_region32_intersect(area.get(), area.get(), clip);
+  int count = 0;
+  const pixman_box32_t* rects = pixman_region32_rectangles(area.get(), &count);
+  for (int i = 0; i < count; ++i) composite(rects[i]);
+}
+
+void DrawLine(const Target& target, SizedFace& face, const FontDesc& desc, std::int64_t x,
+              std::int64_t top, std::u32string_view line) {
+  LineInk found = InkOf(face, desc, x, top, line);
+  const Box visible = found.ink.Intersect(target.bounds);
+  if (visible.Empty()) return;
+  // The mask covers the whole ink when the line is kept, else what shows.
+  const SizedFace::KeptLine* kept =
+      found.kept ? found.kept : KeepIfSmall(face, x, top, line, found);
+  if (kept) {
+    CompositeThrough(target, kept->mask.get(), found.ink, visible);
+    return;
+  }
+  const std::int64_t baseline = top + face.metrics().ascent;
+  const PixmanImagePtr made = LineCoverage(face, x, baseline, line, found.strokes, visible);
+  CompositeThrough(target, made.get(), visible, visible);
 }
 
 // A 0xAARRGGBB colour with its channels premultiplied by its alpha.
@@ -864,24 +900,34 @@ TextMetrics TextRenderer::Measure(const FontDesc& desc, std::string_view utf8) {
   return out;
 }
 
-void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x, int y,
-                        std::string_view utf8, const FontDesc& desc, std::uint32_t color) {
-  if (!dst || utf8.empty() || (color >> 24) == 0) return;
+// Where a drawing in the colour goes on the image through the clip, or
+// false when nothing of it can show.
+bool TextRenderer::Impl::Aim(pixman_image_t* dst, const pixman_region32* clip, std::uint32_t color,
+                             Target* target) {
+  if (!dst || (color >> 24) == 0) return false;
   Box bounds{0, 0, pixman_image_get_width(dst), pixman_image_get_height(dst)};
   if (clip) {
     const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(clip));
     bounds = bounds.Intersect({e->x1, e->y1, e->x2, e->y2});
   }
-  if (bounds.Empty()) return;
-  SizedFace& face = impl_->Face(desc, PixelSize(desc));
-  if (!impl_->solid || impl_->solid_color != color) {
-    impl_->solid = SolidSource(color);
-    impl_->solid_color = color;
+  if (bounds.Empty()) return false;
+  if (!solid || solid_color != color) {
+    solid = SolidSource(color);
+    solid_color = color;
   }
   const pixman_format_code_t format = pixman_image_get_format(dst);
   const bool blends =
       kBlendsSolidThroughMask && (format == PIXMAN_x8r8g8b8 || format == PIXMAN_a8r8g8b8);
-  const Target target{dst, clip, bounds, impl_->solid.get(), blends, Premultiplied(color)};
+  *target = {dst, clip, bounds, solid.get(), blends, Premultiplied(color)};
+  return true;
+}
+
+void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x, int y,
+                        std::string_view utf8, const FontDesc& desc, std::uint32_t color) {
+  if (utf8.empty()) return;
+  Target target{};
+  if (!impl_->Aim(dst, clip, color, &target)) return;
+  SizedFace& face = impl_->Face(desc, PixelSize(desc));
   std::u32string& text = impl_->decoded;
   DecodeUtf8Into(utf8, text);
   // Line by line, with nothing allocated for the list of lines.
@@ -889,6 +935,62 @@ void TextRenderer::Draw(pixman_image_t* dst, const pixman_region32* clip, int x,
     DrawLine(target, face, desc, x, std::int64_t{y} + std::int64_t{line.index} * face.LineHeight(),
              line.text);
   });
+}
+
+TextRun::~TextRun() {
+  for (const Ink& line : lines_) pixman_image_unref(line.mask);
+}
+
+std::optional<Rect> TextRun::InkAt(int x, int y) const {
+  if (!kept_) return std::nullopt;
+  Box ink{0, 0, 0, 0};
+  for (const Ink& line : lines_) ink.Add({x + line.x1, y + line.y1, x + line.x2, y + line.y2});
+  if (ink.Empty()) return Rect{};
+  return Rect{SaturatingCast<int>(ink.x1), SaturatingCast<int>(ink.y1), SaturatingCast<int>(ink.x2),
+              SaturatingCast<int>(ink.y2)};
+}
+
+std::shared_ptr<const TextRun> TextRenderer::Prepare(const FontDesc& desc, std::string_view utf8) {
+  std::shared_ptr<TextRun> run(new TextRun());
+  run->text_ = std::string(utf8);
+  run->desc_ = desc;
+  run->measures_id_ = measures_id_;
+  run->metrics_ = Measure(desc, utf8);
+  if (utf8.empty()) return run;
+  SizedFace& face = impl_->Face(desc, PixelSize(desc));
+  const std::u32string text = DecodeUtf8(utf8);
+  ForEachLine(text, [&](const Line& line) {
+    if (!run->kept_) return;
+    const std::int64_t top = std::int64_t{line.index} * face.LineHeight();
+    const LineInk found = InkOf(face, desc, 0, top, line.text);
+    if (found.ink.Empty()) return;  // nothing to draw
+    const SizedFace::KeptLine* kept =
+        found.kept ? found.kept : KeepIfSmall(face, 0, top, line.text, found);
+    if (!kept) {
+      run->kept_ = false;
+      return;
+    }
+    // The run holds its own reference: the face may start its lines over.
+    run->lines_.push_back({pixman_image_ref(kept->mask.get()), found.ink.x1, found.ink.y1,
+                           found.ink.x2, found.ink.y2});
+  });
+  return run;
+}
+
+void TextRenderer::DrawRun(pixman_image_t* dst, const pixman_region32* clip, int x, int y,
+                           const TextRun& run, std::uint32_t color) {
+  if (!run.kept_) {
+    Draw(dst, clip, x, y, run.text_, run.desc_, color);
+    return;
+  }
+  if (run.lines_.empty()) return;
+  Target target{};
+  if (!impl_->Aim(dst, clip, color, &target)) return;
+  for (const TextRun::Ink& line : run.lines_) {
+    const Box ink{x + line.x1, y + line.y1, x + line.x2, y + line.y2};
+    const Box visible = ink.Intersect(target.bounds);
+    if (!visible.Empty()) CompositeThrough(target, line.mask, ink, visible);
+  }
 }
 
 }  // namespace vitrelle::platform

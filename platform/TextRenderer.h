@@ -25,10 +25,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Font.h"
+#include "platform/Types.h"
 
 typedef union pixman_image pixman_image_t;
 struct pixman_region32;
@@ -46,6 +49,52 @@ struct TextMetrics {
   int underline_thickness = 0;
   int strike_top = 0;
   int strike_thickness = 0;
+};
+
+// Text laid out and rasterised once in one font (TextRenderer::Prepare), to
+// be drawn again and again at any place and in any colour: drawing it blends
+// the coverage it keeps of each line and works nothing out again. It draws
+// exactly what TextRenderer::Draw draws for its text and font, as long as
+// the renderer that made it gives the measures it was made at (MeasuresId).
+// A line too big to keep leaves the run drawing the ordinary way, from its
+// text.
+class TextRun {
+ public:
+  TextRun(const TextRun&) = delete;
+  TextRun& operator=(const TextRun&) = delete;
+  ~TextRun();
+
+  const std::string& text() const { return text_; }
+  const FontDesc& desc() const { return desc_; }
+  // The MeasuresId of the renderer that made the run, then.
+  std::uint64_t measures_id() const { return measures_id_; }
+  // What TextRenderer::Measure gives for the text and font.
+  const TextMetrics& metrics() const { return metrics_; }
+  // The box of the ink the run draws at (x, y), cut to the int range, or
+  // an empty box when it draws none; nullopt for a run that draws from its
+  // text (a line too big to keep), whose ink it does not hold.
+  std::optional<Rect> InkAt(int x, int y) const;
+  // Whether the run draws this text in this font for a renderer whose
+  // measures are `measures`.
+  bool Fits(std::string_view text, const FontDesc& desc, std::uint64_t measures) const {
+    return measures == measures_id_ && text == text_ && desc == desc_;
+  }
+
+ private:
+  friend class TextRenderer;
+  TextRun() = default;
+  // One line's coverage (a8) and the box of its ink, from the text's
+  // top-left cell.
+  struct Ink {
+    pixman_image_t* mask = nullptr;  // one reference held
+    std::int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  };
+  std::string text_;
+  FontDesc desc_;
+  std::uint64_t measures_id_ = 0;
+  TextMetrics metrics_;
+  bool kept_ = true;  // every line's coverage is in lines_
+  std::vector<Ink> lines_;
 };
 
 class TextRenderer {
@@ -84,6 +133,14 @@ class TextRenderer {
   // the whole image. The image's own clip state is left untouched.
   void Draw(pixman_image_t* dst, const pixman_region32* clip, int x, int y, std::string_view utf8,
             const FontDesc& desc, std::uint32_t color);
+
+  // The text laid out and rasterised in the font, to be drawn by DrawRun.
+  std::shared_ptr<const TextRun> Prepare(const FontDesc& desc, std::string_view utf8);
+  // Draws the run as Draw draws its text and font, the same arguments
+  // otherwise. The run must be one this renderer made at its measures now
+  // (TextRun::Fits).
+  void DrawRun(pixman_image_t* dst, const pixman_region32* clip, int x, int y, const TextRun& run,
+               std::uint32_t color);
 
  private:
   struct Impl;

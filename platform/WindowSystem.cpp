@@ -1,6 +1,7 @@
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "platform/Compositor.h"
@@ -105,6 +106,16 @@ void WindowSystem::Reindex(const Window& w) {
   }
 }
 
+void WindowSystem::Reshape(Window& w) {
+  const RegionObject* obj = w.region ? desktop_.gdi().FindRegion(w.region) : nullptr;
+  if (!obj) {
+    w.shape.Clear();
+    return;
+  }
+  w.shape = obj->region;
+  w.shape.Intersect(Rect{0, 0, w.rect.Width(), w.rect.Height()});
+}
+
 void WindowSystem::Damage(const Region& area) { desktop_.compositor().Damage(area); }
 
 // --- changes ----------------------------------------------------------------
@@ -157,7 +168,9 @@ bool WindowSystem::Move(HWND hwnd, const Rect& rect) {
   r.bottom = std::max(r.bottom, r.top);
   if (r == w->rect) return true;
   Region area = VisibleRegion(hwnd);
+  const bool resized = r.Width() != w->rect.Width() || r.Height() != w->rect.Height();
   w->rect = r;
+  if (resized) Reshape(*w);
   Reindex(*w);
   ++generation_;
   ++layout_;
@@ -219,6 +232,7 @@ bool WindowSystem::SetRegion(HWND hwnd, HRGN rgn) {
   ++generation_;
   if (rgn) gdi.FindRegion(rgn)->owner = hwnd;
   if (old) gdi.ReleaseWindowRegion(old);
+  Reshape(*w);
   area.Union(VisibleRegion(hwnd));
   Damage(area);
   return true;
@@ -270,11 +284,27 @@ Rect WindowSystem::ClientScreenRect(const Window& w) const {
 void WindowSystem::IntersectShape(const Window& w, const Rect& window_screen_rect,
                                   Region* r) const {
   if (!w.region) return;
-  RegionObject* obj = desktop_.gdi().FindRegion(w.region);
-  if (!obj) return;
-  Region shape(obj->region);
-  shape.Translate(window_screen_rect.left, window_screen_rect.top);
-  r->Intersect(shape);
+  // The kept shape is the region within the window's rectangle: the same as
+  // the region for an area within that rectangle.
+  const int dx = window_screen_rect.left, dy = window_screen_rect.top;
+  if (r->RectCount() == 1 && r->Extents().Intersect(window_screen_rect) == window_screen_rect) {
+    *r = w.shape;
+    r->Translate(dx, dy);
+    return;
+  }
+  if (dx == INT_MIN || dy == INT_MIN) {
+    Region shape(w.shape);
+    shape.Translate(dx, dy);
+    r->Intersect(shape);
+    return;
+  }
+  // The area goes to the shape, not the shape to the area: no copy of the
+  // shape. What the moves drop lies beyond the int range in window
+  // coordinates, outside any shape, or beyond it on the screen, where the
+  // moved shape would have been dropped.
+  r->Translate(-dx, -dy);
+  r->Intersect(w.shape);
+  r->Translate(dx, dy);
 }
 
 bool WindowSystem::ShapeContains(const Window& w, Point p) const {
@@ -383,7 +413,12 @@ Rect Localize(const Rect& screen_rect, Point origin) {
 
 std::vector<HWND> WindowSystem::ChildrenMeeting(const Window& w, const Rect& screen_rect) const {
   const Rect client = ClientScreenRect(w);
-  return w.shown_children.Meeting(Localize(screen_rect, {client.left, client.top}));
+  return ChildrenMeeting(w, {client.left, client.top}, screen_rect);
+}
+
+std::vector<HWND> WindowSystem::ChildrenMeeting(const Window& w, Point client_origin,
+                                                const Rect& screen_rect) const {
+  return w.shown_children.Meeting(Localize(screen_rect, client_origin));
 }
 
 void WindowSystem::TopLevelMeeting(const Rect& screen_rect, std::vector<HWND>* out) const {

@@ -45,8 +45,11 @@ struct Window {
   bool enabled = true;
   std::string title;
   Painter painter;
-  bool opaque = false;          // see WindowDesc
-  HRGN region = 0;              // owned; in window coordinates
+  bool opaque = false;  // see WindowDesc
+  HRGN region = 0;      // owned; in window coordinates
+  // With a region: the part of it inside the window's rectangle, in window
+  // coordinates, kept as the region and the window's size change.
+  Region shape;
   std::uint64_t stack_key = 0;  // ascending along the parent's children
   WindowIndex shown_children;   // the children whose own visible flag is set
 
@@ -103,8 +106,10 @@ class WindowSystem {
   // ancestors, which nothing but Move changes once the window is made.
   Rect WindowScreenRect(const Window& w) const;
   Rect ClientScreenRect(const Window& w) const;
-  // Intersects r (screen coordinates) with the window's region, placed at the
-  // window's screen rectangle; leaves r alone when the window has no region.
+  // Intersects r (screen coordinates) with the window's region placed at the
+  // window's screen rectangle and cut to that rectangle; leaves r alone when
+  // the window has no region. Callers pass areas within the rectangle, which
+  // the cut leaves as they are.
   void IntersectShape(const Window& w, const Rect& window_screen_rect, Region* r) const;
   // Whether a point in window coordinates lies inside the window's shape.
   bool ShapeContains(const Window& w, Point window_point) const;
@@ -119,6 +124,10 @@ class WindowSystem {
   // The shown children of the window (its own visible flag set; ancestors
   // are not asked) whose rectangle meets the screen rectangle, bottom to top.
   std::vector<HWND> ChildrenMeeting(const Window& w, const Rect& screen_rect) const;
+  // The same where the window's client area is known to start at
+  // client_origin on the screen.
+  std::vector<HWND> ChildrenMeeting(const Window& w, Point client_origin,
+                                    const Rect& screen_rect) const;
   // The same for the top-level windows, into *out (emptied first, which
   // keeps its storage).
   void TopLevelMeeting(const Rect& screen_rect, std::vector<HWND>* out) const;
@@ -135,6 +144,8 @@ class WindowSystem {
   // Lists the window at its level when its own visible flag is set, else
   // unlists it.
   void Reindex(const Window& w);
+  // Works the window's kept shape out again from its region and size.
+  void Reshape(Window& w);
   void Damage(const Region& area);
   void DestroyTree(HWND hwnd);
   // Works the window's screen rectangles out anew for the current layout.

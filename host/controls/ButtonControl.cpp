@@ -1,6 +1,7 @@
 #include "host/controls/ButtonControl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/forms/Input.h"
 #include "host/runtime/HostError.h"
@@ -18,6 +19,7 @@ constexpr int kGlyphGap = 4;
 void ButtonControl::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  parsed_caption_.reset();
   Invalidate();
 }
 
@@ -110,6 +112,11 @@ void ButtonControl::HandleLostFocus() {
   Invalidate();
 }
 
+const AccessKey& ButtonControl::ParsedCaption() const {
+  if (!parsed_caption_) parsed_caption_ = AccessKey::Parse(caption_);
+  return *parsed_caption_;
+}
+
 platform::Rect ButtonControl::GlyphCaptionBox(const platform::Rect& client,
                                               bool glyph_right) const {
   int reserved = ControlLook::kGlyphSize + kGlyphGap;
@@ -118,20 +125,36 @@ platform::Rect ButtonControl::GlyphCaptionBox(const platform::Rect& client,
 }
 
 void ButtonControl::PaintGlyphControl(platform::HDC hdc, const platform::Rect& client,
-                                      bool glyph_right,
+                                      bool glyph_right, GlyphFill glyph_fill,
                                       const std::function<void(platform::Point)>& draw_glyph) {
-  platform::FillSolidRect(hdc, client, Color(BackColor()));
   int glyph_x = glyph_right ? client.right - ControlLook::kGlyphSize : client.left;
   int glyph_y = client.top + (client.Height() - ControlLook::kGlyphSize) / 2;
+  // A glyph that covers the whole client area leaves no background to fill
+  // (a narrower fill beside a glyph costs more than the pixels it spares).
+  const platform::Rect glyph =
+      platform::Rect::FromXYWH(glyph_x, glyph_y, ControlLook::kGlyphSize, ControlLook::kGlyphSize);
+  if (glyph_fill != GlyphFill::kCovers || glyph.Intersect(client) != client) {
+    platform::FillSolidRect(hdc, client, Color(BackColor()));
+  }
   draw_glyph({glyph_x, glyph_y});
 
-  AccessKey caption = ParsedCaption();
+  const AccessKey& caption = ParsedCaption();
   platform::Rect box = GlyphCaptionBox(client, glyph_right);
   const CaptionLayout& layout =
       caption_layout_.Get(caption, DrawingFont(), WrapMode::kWords, box.Width());
   box.top = client.top + (client.Height() - layout.height) / 2;
-  ControlLook::DrawCaption(hdc, box, caption, layout, DrawingFont(), Color(ForeColor()),
-                           TextAlign::kLeft, DrawState());
+  // The DC writes within the client area: a caption whose box reaches out of
+  // it may show nothing at all (a check box too narrow for its caption).
+  bool shows = true;
+  if (box.IsEmpty() || box.Intersect(client) != box) {
+    const std::optional<platform::Rect> ink =
+        caption_layout_.Ink(box, caption, DrawingFont(), TextAlign::kLeft, DrawState());
+    shows = !ink || !ink->Intersect(client).IsEmpty();
+  }
+  if (shows) {
+    ControlLook::DrawCaption(hdc, box, caption, layout, DrawingFont(), Color(ForeColor()),
+                             TextAlign::kLeft, DrawState());
+  }
   if (HasFocus() && !caption.Display().empty()) {
     platform::Rect bounds = ControlLook::CaptionBounds(box, layout, TextAlign::kLeft);
     platform::Rect focus{bounds.left - 1, bounds.top, bounds.right + 1, bounds.bottom};

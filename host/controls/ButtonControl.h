@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "host/controls/IntrinsicControl.h"
@@ -54,9 +55,14 @@ class ButtonControl : public IntrinsicControl {
   virtual void OnDoubleClick() {}
   virtual void Paint(platform::HDC hdc, const platform::Rect& client) = 0;
 
-  AccessKey ParsedCaption() const { return AccessKey::Parse(caption_); }
+  // The caption parsed for its access key, kept until the caption changes.
+  const AccessKey& ParsedCaption() const;
   // The glyph controls' painting; draw_glyph draws the glyph at the point.
+  // A glyph that covers paints every pixel of its box: where that box holds
+  // the whole client area, no background is filled under it.
+  enum class GlyphFill { kCovers, kLeavesHoles };
   void PaintGlyphControl(platform::HDC hdc, const platform::Rect& client, bool glyph_right,
+                         GlyphFill glyph_fill,
                          const std::function<void(platform::Point)>& draw_glyph);
   // Where the caption of a glyph control goes (pixels of the client area).
   platform::Rect GlyphCaptionBox(const platform::Rect& client, bool glyph_right) const;
@@ -70,6 +76,7 @@ class ButtonControl : public IntrinsicControl {
   bool Inside(const MouseEvent& e) const;
 
   std::string caption_;
+  mutable std::optional<AccessKey> parsed_caption_;  // see ParsedCaption
   std::int16_t appearance_ = 1;
   bool pushed_ = false;
   bool mouse_tracking_ = false;

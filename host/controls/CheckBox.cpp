@@ -50,7 +50,7 @@ void CheckBox::SetAlignment(std::int16_t alignment) {
 
 void CheckBox::Paint(platform::HDC hdc, const platform::Rect& client) {
   CheckGlyph glyph{value_, DrawState(), static_cast<host::Appearance>(Appearance()), Pushed()};
-  PaintGlyphControl(hdc, client, alignment_ == 1,
+  PaintGlyphControl(hdc, client, alignment_ == 1, GlyphFill::kCovers,
                     [&](platform::Point at) { ControlLook::DrawCheckGlyph(hdc, at, glyph); });
 }
 

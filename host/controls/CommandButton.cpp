@@ -119,7 +119,7 @@ void CommandButton::Paint(platform::HDC hdc, const platform::Rect& client) {
   } else {
     r = ControlLook::DrawEdge(hdc, r, EdgeStyle::kRaised);
   }
-  AccessKey caption = ParsedCaption();
+  const AccessKey& caption = ParsedCaption();
   const CaptionLayout& layout =
       caption_layout_.Get(caption, DrawingFont(), WrapMode::kWords, r.Width() - 2);
   Rect box{r.left + shift, client.top + (client.Height() - layout.height) / 2 + shift,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 
 #include "platform/Desktop.h"
@@ -342,7 +343,7 @@ void WrapParagraph(const std::string& text, std::size_t begin, std::size_t end,
       best = b = candidate;
     }
     std::size_t stop = trimmed(pos, best);
-    out.lines.push_back({text.substr(pos, stop - pos), pos, 0});
+    out.lines.push_back({text.substr(pos, stop - pos), pos, 0, nullptr});
     pos = best;
   } while (pos < end);
 }
@@ -361,7 +362,7 @@ CaptionLayout ControlLook::Layout(const AccessKey& caption, const platform::Font
     if (wrap == WrapMode::kWords && max_width > 0 && stop > begin) {
       WrapParagraph(text, begin, stop, font, max_width, layout);
     } else {
-      layout.lines.push_back({text.substr(begin, stop - begin), begin, 0});
+      layout.lines.push_back({text.substr(begin, stop - begin), begin, 0, nullptr});
     }
     if (nl == std::string::npos) break;
     begin = nl + 1;
@@ -385,6 +386,10 @@ const CaptionLayout& KeptCaptionLayout::Get(const AccessKey& caption, const plat
     return layout_;
   }
   layout_ = ControlLook::Layout(caption, font, wrap, max_width);
+  ink_.reset();
+  for (CaptionLayout::Line& line : layout_.lines) {
+    if (!line.text.empty()) line.run = Text().Prepare(font.desc(), line.text);
+  }
   text_ = caption.Display();
   font_ = font.desc();
   wrap_ = wrap;
@@ -392,6 +397,25 @@ const CaptionLayout& KeptCaptionLayout::Get(const AccessKey& caption, const plat
   measures_ = measures;
   valid_ = true;
   return layout_;
+}
+
+std::optional<Rect> KeptCaptionLayout::Ink(const Rect& box, const AccessKey& caption,
+                                           const platform::Font& font, TextAlign align,
+                                           TextState state) {
+  const std::size_t key_length = caption.HasKey() ? caption.KeyLength() : 0;
+  if (ink_ && ink_->box == box && ink_->align == align && ink_->state == state &&
+      ink_->key_offset == caption.KeyOffset() && ink_->key_length == key_length &&
+      ink_->text == caption.Display()) {
+    return ink_->ink;
+  }
+  ink_ = KeptInk{box,
+                 caption.Display(),
+                 caption.KeyOffset(),
+                 key_length,
+                 align,
+                 state,
+                 ControlLook::CaptionInk(box, caption, layout_, font, align, state)};
+  return ink_->ink;
 }
 
 namespace {
@@ -428,20 +452,33 @@ Rect ControlLook::CaptionBounds(const Rect& box, const CaptionLayout& layout, Te
   return bounds;
 }
 
-void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption,
-                              const CaptionLayout& layout, const platform::Font& font,
-                              COLORREF color, TextAlign align, TextState state) {
+namespace {
+
+// What a caption draws, piece by piece, in the order drawn: text(x, y,
+// line, run, colour) for each line's text at its place (with the line's run
+// when it fits the font now, else null), and underline(stroke, colour) for
+// the access key's underline. A disabled caption draws twice, embossed: the
+// highlight colour one pixel down and right, then the shadow colour.
+template <typename TextPiece, typename UnderlinePiece>
+void WalkCaption(const Rect& box, const AccessKey& caption, const CaptionLayout& layout,
+                 const platform::Font& font, COLORREF color, TextAlign align, TextState state,
+                 const TextPiece& text_piece, const UnderlinePiece& underline_piece) {
   struct Pass {
     int dx;
     COLORREF color;
   };
-  std::vector<Pass> passes;
+  std::array<Pass, 2> pass_list{};
+  std::size_t pass_count = 0;
   if (state == TextState::kDisabled) {
-    passes = {{1, SysColor(platform::COLOR_BTNHIGHLIGHT)},
-              {0, SysColor(platform::COLOR_BTNSHADOW)}};
+    pass_list = {{{1, ControlLook::SysColor(platform::COLOR_BTNHIGHLIGHT)},
+                  {0, ControlLook::SysColor(platform::COLOR_BTNSHADOW)}}};
+    pass_count = 2;
   } else {
-    passes = {{0, color}};
+    pass_list[0] = {0, color};
+    pass_count = 1;
   }
+  const std::span<const Pass> passes(pass_list.data(), pass_count);
+  const std::uint64_t measures = Text().MeasuresId();
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
     const CaptionLayout::Line& line = layout.lines[i];
     int x = LineX(box, line.width, align);
@@ -456,16 +493,60 @@ void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption
       ul_left = Width(font, text.substr(0, at));
       ul_right = Width(font, text.substr(0, at + caption.KeyLength()));
     }
+    const platform::TextRun* run =
+        line.run && line.run->Fits(line.text, font.desc(), measures) ? line.run.get() : nullptr;
     for (const Pass& pass : passes) {
-      if (!line.text.empty()) {
-        platform::DrawTextAt(hdc, x + pass.dx, y + pass.dx, line.text, font, pass.color);
-      }
+      if (!line.text.empty()) text_piece(x + pass.dx, y + pass.dx, line, run, pass.color);
       if (ul_right > ul_left) {
         int uy = y + layout.ascent + 1 + pass.dx;
-        Fills(hdc).Fill(x + ul_left + pass.dx, uy, x + ul_right + pass.dx, uy + 1, pass.color);
+        underline_piece(Rect{x + ul_left + pass.dx, uy, x + ul_right + pass.dx, uy + 1},
+                        pass.color);
       }
     }
   }
+}
+
+}  // namespace
+
+void ControlLook::DrawCaption(HDC hdc, const Rect& box, const AccessKey& caption,
+                              const CaptionLayout& layout, const platform::Font& font,
+                              COLORREF color, TextAlign align, TextState state) {
+  WalkCaption(
+      box, caption, layout, font, color, align, state,
+      [&](int x, int y, const CaptionLayout::Line& line, const platform::TextRun* run, COLORREF c) {
+        if (run) {
+          platform::DrawTextRun(hdc, x, y, *run, c);
+        } else {
+          platform::DrawTextAt(hdc, x, y, line.text, font, c);
+        }
+      },
+      [&](const Rect& stroke, COLORREF c) { Fills(hdc).Fill(stroke, c); });
+}
+
+std::optional<Rect> ControlLook::CaptionInk(const Rect& box, const AccessKey& caption,
+                                            const CaptionLayout& layout, const platform::Font& font,
+                                            TextAlign align, TextState state) {
+  bool known = true;
+  Rect ink;
+  auto add = [&](const Rect& r) {
+    if (r.IsEmpty()) return;
+    ink = ink.IsEmpty() ? r
+                        : Rect{std::min(ink.left, r.left), std::min(ink.top, r.top),
+                               std::max(ink.right, r.right), std::max(ink.bottom, r.bottom)};
+  };
+  WalkCaption(
+      box, caption, layout, font, 0, align, state,
+      [&](int x, int y, const CaptionLayout::Line&, const platform::TextRun* run, COLORREF) {
+        const std::optional<Rect> line_ink = run ? run->InkAt(x, y) : std::nullopt;
+        if (line_ink) {
+          add(*line_ink);
+        } else {
+          known = false;
+        }
+      },
+      [&](const Rect& stroke, COLORREF) { add(stroke); });
+  if (!known) return std::nullopt;
+  return ink;
 }
 
 }  // namespace vitrelle::host

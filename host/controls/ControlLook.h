@@ -12,10 +12,13 @@
 // their colours, kept as a ColorBlock, and copied from it with one drawing
 // call (FillColorBlock), the same pixels the fills would write. Each thread keeps the 16 pictures
 // used last; a change of any part of the look makes a new one. Nothing else
-// is kept between calls.
+// is kept between calls here; a kept caption layout (KeptCaptionLayout)
+// keeps its lines made ready to draw, which DrawCaption draws when they fit.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +64,10 @@ struct CaptionLayout {
     std::string text;
     std::size_t display_offset = 0;  // where the line starts in AccessKey::Display()
     int width = 0;
+    // The line's text made ready to draw in the layout's font, when the
+    // layout is kept (KeptCaptionLayout); DrawCaption draws it when it fits
+    // the text, the font and the current desktop's measures, else the text.
+    std::shared_ptr<const platform::TextRun> run;
   };
   std::vector<Line> lines;
   int line_height = 0;
@@ -74,12 +81,27 @@ struct CaptionLayout {
 // layout depends on differs from the call before: the text shown, the font's
 // description, the wrap mode, the width, or the current desktop's text
 // measures (its resolution and face pinning, see TextRenderer::MeasuresId).
+// Each line of a layout it makes carries its text made ready to draw (its run).
 class KeptCaptionLayout {
  public:
   const CaptionLayout& Get(const AccessKey& caption, const platform::Font& font,
                            WrapMode wrap = WrapMode::kNone, int max_width = 0);
+  // ControlLook::CaptionInk of the layout Get gave last, in the font given
+  // to Get then, kept until Get lays the caption out again or the box, the
+  // caption (its text or access key), the alignment or the state differ.
+  std::optional<platform::Rect> Ink(const platform::Rect& box, const AccessKey& caption,
+                                    const platform::Font& font, TextAlign align, TextState state);
 
  private:
+  struct KeptInk {
+    platform::Rect box;
+    std::string text;
+    std::size_t key_offset = 0, key_length = 0;
+    TextAlign align = TextAlign::kLeft;
+    TextState state = TextState::kEnabled;
+    std::optional<platform::Rect> ink;
+  };
+  std::optional<KeptInk> ink_;  // see Ink; dropped whenever the layout is made again
   bool valid_ = false;
   std::string text_;
   platform::FontDesc font_;
@@ -130,6 +152,15 @@ class ControlLook {
                           const CaptionLayout& layout, const platform::Font& font,
                           platform::COLORREF color, TextAlign align = TextAlign::kLeft,
                           TextState state = TextState::kEnabled);
+  // The box of every pixel DrawCaption may write for these arguments (the
+  // colour aside): its text's ink and the access key's underline; empty when
+  // it writes nothing. Known only where every line of text has a run that
+  // fits the font (a kept layout's), else nullopt.
+  static std::optional<platform::Rect> CaptionInk(const platform::Rect& box,
+                                                  const AccessKey& caption,
+                                                  const CaptionLayout& layout,
+                                                  const platform::Font& font, TextAlign align,
+                                                  TextState state);
   // The bounding box DrawCaption covers for this layout and box.
   static platform::Rect CaptionBounds(const platform::Rect& box, const CaptionLayout& layout,
                                       TextAlign align);

@@ -95,7 +95,9 @@ void Image::PaintWindowless(platform::HDC hdc) {
   platform::Rect inner = r;
   if (border_style_ == 1) inner = ControlLook::DrawEdge(hdc, r, EdgeStyle::kSunken);
   if (picture_ && !picture_->IsEmpty() && !inner.IsEmpty()) {
-    platform::IntersectClipRect(hdc, inner.left, inner.top, inner.right, inner.bottom);
+    // Without a border the clip holds the inside already.
+    if (inner != r)
+      platform::IntersectClipRect(hdc, inner.left, inner.top, inner.right, inner.bottom);
     if (stretch_) {
       Scaled(*picture_->picture(), inner.Width(), inner.Height())
           ->Render(hdc, inner.left, inner.top);
@@ -104,6 +106,12 @@ void Image::PaintWindowless(platform::HDC hdc) {
     }
   }
   platform::SelectClipRgn(hdc, 0);
+}
+
+bool Image::PaintsOver(const platform::Rect& rect) const {
+  if (stretch_ || border_style_ != 0 || !picture_ || picture_->IsEmpty()) return false;
+  const platform::Rect r = PixelRect();
+  return r.Intersect(rect) == rect && picture_->picture()->Covers(r.left, r.top, rect);
 }
 
 }  // namespace vitrelle::host

@@ -33,6 +33,8 @@ class Image : public IntrinsicControl {
 
   void Site(Container* container) override;
   void PaintWindowless(platform::HDC hdc) override;
+  // True where an opaque picture drawn at its own size covers the rectangle.
+  bool PaintsOver(const platform::Rect& container_px) const override;
   void HandleMouse(MouseEvent& e) override { RaiseMouseEvent(e); }
 
  private:

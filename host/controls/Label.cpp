@@ -1,5 +1,7 @@
 #include "host/controls/Label.h"
 
+#include <optional>
+
 #include "host/runtime/HostError.h"
 #include "host/runtime/MemberBinding.h"
 #include "platform/Gdi.h"
@@ -124,15 +126,21 @@ void Label::Relayout() {
 void Label::PaintWindowless(platform::HDC hdc) {
   platform::Rect r = PixelRect();
   if (r.IsEmpty()) return;
-  platform::IntersectClipRect(hdc, r.left, r.top, r.right, r.bottom);
-  if (back_style_ == 1) platform::FillSolidRect(hdc, r, Color(BackColor()));
   const AccessKey& caption = ParsedCaption();
   const CaptionLayout& layout =
       caption_layout_.Get(caption, DrawingFont(), WrapMode::kWords, r.Width());
-  ControlLook::DrawCaption(hdc, r, caption, layout, DrawingFont(), Color(ForeColor()),
-                           static_cast<TextAlign>(alignment_), DrawState());
+  const auto align = static_cast<TextAlign>(alignment_);
+  // The label draws within its rectangle: a caption whose ink lies inside it
+  // needs no clip (the container hands each child the paint's own clip).
+  const std::optional<platform::Rect> ink =
+      caption_layout_.Ink(r, caption, DrawingFont(), align, DrawState());
+  const bool clips = !ink || (!ink->IsEmpty() && ink->Intersect(r) != *ink);
+  if (clips) platform::IntersectClipRect(hdc, r.left, r.top, r.right, r.bottom);
+  if (back_style_ == 1) platform::FillSolidRect(hdc, r, Color(BackColor()));
+  ControlLook::DrawCaption(hdc, r, caption, layout, DrawingFont(), Color(ForeColor()), align,
+                           DrawState());
   // Back to the paint's own clip for the container's next child.
-  platform::SelectClipRgn(hdc, 0);
+  if (clips) platform::SelectClipRgn(hdc, 0);
 }
 
 }  // namespace vitrelle::host

@@ -206,7 +206,7 @@ void OptionButton::MoveInGroup(int step) {
 
 void OptionButton::Paint(platform::HDC hdc, const platform::Rect& client) {
   OptionGlyph glyph{value_, DrawState(), static_cast<host::Appearance>(Appearance()), Pushed()};
-  PaintGlyphControl(hdc, client, alignment_ == 1,
+  PaintGlyphControl(hdc, client, alignment_ == 1, GlyphFill::kLeavesHoles,
                     [&](platform::Point at) { ControlLook::DrawOptionGlyph(hdc, at, glyph); });
 }
 

@@ -127,16 +127,8 @@ void Control::Site(Container* container) {
   container->AddChild(ControlRef(this));
 }
 
-std::vector<ControlRef> Control::KeepWithContainers() {
-  std::size_t depth = 1;
-  for (Container* c = container_; c;) {
-    Control* control = c->AsControl();
-    if (!control) break;
-    ++depth;
-    c = control->ContainerOf();
-  }
-  std::vector<ControlRef> kept;
-  kept.reserve(depth);  // one allocation, not one per level
+Control::KeptChain Control::KeepWithContainers() {
+  KeptChain kept;
   kept.emplace_back(this);
   for (Container* c = container_; c;) {
     Control* control = c->AsControl();
@@ -149,9 +141,9 @@ std::vector<ControlRef> Control::KeepWithContainers() {
 
 void Control::RaiseEvent(std::string_view event, EventArgs& args) {
   if (!container_) return;
-  const std::vector<int> ids = HandlersOf(event);
+  const HandlerIds ids = HandlersOf(event);
   if (ids.empty()) return;  // nothing runs, so nothing to hold
-  const std::vector<ControlRef> keep = KeepWithContainers();
+  const KeptChain keep = KeepWithContainers();
   RunHandlers(event, args, ids);
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/runtime/Object.h"
+#include "host/runtime/SmallList.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
 
@@ -145,6 +146,11 @@ class Control : public Object {
   // then DrawLines of it, and the container draws a run of such controls
   // on one opening of its DC. Any other control returns false.
   virtual bool PaintsAsLine(platform::LineDraw* line) const { return false; }
+  // Windowless controls: whether their paint writes every pixel of the
+  // rectangle (container pixels) opaquely, whatever lies beneath, so that
+  // what the container draws there first does not show. False unless the
+  // control knows it does.
+  virtual bool PaintsOver(const platform::Rect& container_px) const { return false; }
   // Windowless controls: whether a container-client pixel point hits them.
   virtual bool HitTest(platform::Point container_px) const;
 
@@ -196,8 +202,10 @@ class Control : public Object {
   // Damages the control's area for repaint (windowed: its window; windowless:
   // its rectangle on the container).
   void Invalidate();
-  // The control and every control containing it, held.
-  std::vector<platform::Ref<Control>> KeepWithContainers();
+  // The control and every control containing it, held (in place for the
+  // usual depths).
+  using KeptChain = SmallList<platform::Ref<Control>, 4>;
+  KeptChain KeepWithContainers();
 
   std::string name_;
   std::optional<int> index_;

@@ -15,10 +15,6 @@ namespace {
 
 UserControl* AsUserControl(Control* c) { return c ? c->AsUserControl() : nullptr; }
 
-bool Contains(const std::vector<Control*>& v, const Control* c) {
-  return std::find(v.begin(), v.end(), c) != v.end();
-}
-
 // Whether c lies inside ancestor (through any containers).
 bool IsInside(const Control& c, const Control& ancestor) {
   for (Container* k = c.ContainerOf(); k;) {
@@ -42,11 +38,8 @@ Control* Focus::FocusedFormControl(const Form& form) const {
   return c ? Chain(*c).back() : nullptr;
 }
 
-std::vector<Control*> Focus::Chain(Control& control) {
-  // Room for the usual depth (a constituent, its user control, one around
-  // that) made at once instead of grown.
-  std::vector<Control*> chain;
-  chain.reserve(4);
+Focus::ControlChain Focus::Chain(Control& control) {
+  ControlChain chain;
   chain.push_back(&control);
   Form* form = control.FormOf();
   Control* c = &control;
@@ -95,7 +88,11 @@ const TabOrder& Focus::OrderOf(Form& form) const {
 }
 
 int Focus::PlaceOf(const TabOrder& order, Control& control) {
-  for (Control* c : Chain(control)) {
+  return PlaceOf(order, Chain(control));
+}
+
+int Focus::PlaceOf(const TabOrder& order, const ControlChain& chain) {
+  for (Control* c : chain) {
     if (int at = order.PositionOf(c); at >= 0) return at;
   }
   return -1;
@@ -109,7 +106,9 @@ bool Focus::Takes(Control& stop) const {
   // constituents, passed over here before the type is asked.
   if (!stop.IsWindowed()) return false;
   if (UserControl* uc = AsUserControl(&stop)) {
-    return uc->SurfaceTakesFocus() && uc->Control::CanFocus();
+    // The plain test first: a stop passed over is mostly a hidden one, and
+    // asking the constituents would go through each of them.
+    return uc->Control::CanFocus() && uc->SurfaceTakesFocus();
   }
   return stop.CanFocus();
 }
@@ -170,20 +169,24 @@ bool Focus::Next(Form& form, bool backwards) {
 
 void Focus::MoveOnFrom(Form& form, Control& from, Control* going) {
   const TabOrder& order = OrderOf(form);
-  Control* next = order.FirstWindowedFrom(PlaceOf(order, from), false, [&](Control* stop) {
+  ControlChain from_chain = Chain(from);  // the move leaves it, when from has the focus
+  Control* next = order.FirstWindowedFrom(PlaceOf(order, from_chain), false, [&](Control* stop) {
     if (stop == &from || (going && (stop == going || IsInside(*stop, *going)))) return false;
     return Takes(*stop);
   });
-  Move(form, next);
+  Move(form, next, &from_chain);
 }
 
 void Focus::ControlStateChanged(Control& control) {
-  Form* form = control.FormOf();
-  if (!form || !form->Visible()) return;  // the form refocuses when shown
-  Control* focused = Focused(*form);
+  if (Form* form = control.FormOf()) ControlStateChangedOn(*form);
+}
+
+void Focus::ControlStateChangedOn(Form& form) {
+  if (!form.Visible()) return;  // the form refocuses when shown
+  Control* focused = Focused(form);
   if (!focused) return;
   bool keeps = AsUserControl(focused) ? focused->Control::CanFocus() : focused->CanFocus();
-  if (!keeps) MoveOnFrom(*form, *focused, nullptr);
+  if (!keeps) MoveOnFrom(form, *focused, nullptr);
 }
 
 void Focus::ControlUnsiting(Control& control) {
@@ -203,17 +206,19 @@ void Focus::Refocus(Form& form) {
   if (!FocusFirst(form) && focused) Move(form, nullptr);
 }
 
-void Focus::Move(Form& form, Control* to) {
+void Focus::Move(Form& form, Control* to, ControlChain* from_chain) {
   Control* from = Focused(form);
   if (from == to) return;
   ControlRef keep_to(to);
-  std::vector<Control*> old_chain = from ? Chain(*from) : std::vector<Control*>{};
-  std::vector<Control*> new_chain = to ? Chain(*to) : std::vector<Control*>{};
+  const bool known = from && from_chain && !from_chain->empty() && (*from_chain)[0] == from;
+  const ControlChain old_chain = known  ? std::move(*from_chain)
+                                 : from ? Chain(*from)
+                                        : ControlChain();
+  const ControlChain new_chain = to ? Chain(*to) : ControlChain();
   // Every control the focus leaves or enters stays alive to the end of the
   // move, and one that a handler takes off the form meanwhile gets no more
   // focus events: a handler may unload any of them, or the form.
-  std::vector<ControlRef> keep;
-  keep.reserve(old_chain.size() + new_chain.size());
+  SmallList<ControlRef, 8> keep;
   for (Control* c : old_chain) keep.emplace_back(c);
   for (Control* c : new_chain) keep.emplace_back(c);
   const auto on_form = [&form](Control* c) { return c->FormOf() == &form; };
@@ -222,12 +227,12 @@ void Focus::Move(Form& form, Control* to) {
     if (!AsUserControl(from)) {
       from->HandleLostFocus();
       from->RaiseEvent("LostFocus");
-    } else if (Contains(new_chain, from)) {
+    } else if (new_chain.Contains(from)) {
       from->HandleLostFocus();  // from its surface to one of its constituents
     }
     for (Control* c : old_chain) {
       UserControl* uc = AsUserControl(c);
-      if (!uc || Contains(new_chain, c) || !on_form(c)) continue;
+      if (!uc || new_chain.Contains(c) || !on_form(c)) continue;
       if (c == from) uc->HandleLostFocus();
       uc->OnExitFocus();
       uc->RaiseEvent("LostFocus");
@@ -247,18 +252,18 @@ void Focus::Move(Form& form, Control* to) {
   }
   if (!to) return;
 
-  std::vector<UserControl*> entered;
+  SmallList<UserControl*, 4> entered;
   for (Control* c : new_chain) {
-    if (UserControl* uc = AsUserControl(c); uc && !Contains(old_chain, c)) entered.push_back(uc);
+    if (UserControl* uc = AsUserControl(c); uc && !old_chain.Contains(c)) entered.push_back(uc);
   }
-  for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
-    (*it)->OnEnterFocus();
-    if (*it == to) (*it)->HandleGotFocus();
+  for (std::size_t i = entered.size(); i-- > 0;) {
+    entered[i]->OnEnterFocus();
+    if (entered[i] == to) entered[i]->HandleGotFocus();
   }
   if (!AsUserControl(to)) {
     to->HandleGotFocus();
     to->RaiseEvent("GotFocus");
-  } else if (Contains(old_chain, to)) {
+  } else if (old_chain.Contains(to)) {
     to->HandleGotFocus();  // back to its surface from a constituent
   }
   for (UserControl* uc : entered) {

@@ -30,6 +30,7 @@
 
 #include "host/forms/Control.h"
 #include "host/forms/TabOrder.h"
+#include "host/runtime/SmallList.h"
 
 namespace vitrelle::host {
 
@@ -65,6 +66,8 @@ class Focus {
   // The focused control (or one it is inside) was hidden, disabled or is
   // going: the focus moves on to the next stop, or to none.
   void ControlStateChanged(Control& control);
+  // The same for a control of that form (the form already found).
+  void ControlStateChangedOn(Form& form);
   void ControlUnsiting(Control& control);
   // The form was shown or activated: the focused control keeps the focus if
   // it still can, else the first stop that can takes it.
@@ -76,8 +79,10 @@ class Focus {
   }
 
   // The chain from a control up to its form-level control: the control, the
-  // user control it is a constituent of, and so on.
-  static std::vector<Control*> Chain(Control& control);
+  // user control it is a constituent of, and so on. Held in place for the
+  // usual depths (a constituent, its user control, one or two round that).
+  using ControlChain = SmallList<Control*, 4>;
+  static ControlChain Chain(Control& control);
 
  private:
   void Walk(Form& form, Container& container, bool constituents_only, bool form_controls_only,
@@ -87,11 +92,14 @@ class Focus {
   // The place in the order of the first control of the chain from control
   // up to its form-level control that is a stop; -1 when none is.
   static int PlaceOf(const TabOrder& order, Control& control);
+  static int PlaceOf(const TabOrder& order, const ControlChain& chain);
   bool Takes(Control& stop) const;
   // The control that would receive the focus for a stop (a user control's
   // first focusable constituent), or null.
   Control* Resolve(Control& control) const;
-  void Move(Form& form, Control* to);
+  // from_chain: the chain of the focused control when the caller has made
+  // it already (taken over; made here when null or another control's).
+  void Move(Form& form, Control* to, ControlChain* from_chain = nullptr);
   // The next stop after from that can take the focus, skipping from and
   // everything inside going; none when there is none.
   void MoveOnFrom(Form& form, Control& from, Control* going);

@@ -417,7 +417,7 @@ void Form::HandleMouse(MouseEvent& e) { RaiseMouseEvent(*this, e); }
 
 void Form::HandleKey(KeyEvent& e) { RaiseKeyEvent(*this, e); }
 
-void Form::ControlStateChanged(Control& control) { app_.focus().ControlStateChanged(control); }
+void Form::ControlStateChanged(Control& control) { app_.focus().ControlStateChangedOn(*this); }
 
 void Form::ControlUnsiting(Control& control) { app_.focus().ControlUnsiting(control); }
 

@@ -42,27 +42,16 @@ void TabOrder::Make(const std::function<void(std::vector<Control*>&)>& walk) {
   made_ = true;
 }
 
-Control* TabOrder::FirstWindowedFrom(int at, bool backwards,
-                                     const std::function<bool(Control*)>& take) const {
+std::size_t TabOrder::FirstWindowedIndex(int at, bool backwards) const {
   const std::size_t m = windowed_.size();
-  if (m == 0) return nullptr;
-  // The first windowed place after at in the direction of the step.
-  std::size_t k;
   if (!backwards) {
-    k = static_cast<std::size_t>(std::upper_bound(windowed_.begin(), windowed_.end(), at) -
-                                 windowed_.begin()) %
-        m;
-  } else {
-    const auto below = std::lower_bound(windowed_.begin(), windowed_.end(), at);
-    k = below == windowed_.begin() ? m - 1
-                                   : static_cast<std::size_t>(below - windowed_.begin()) - 1;
+    return static_cast<std::size_t>(std::upper_bound(windowed_.begin(), windowed_.end(), at) -
+                                    windowed_.begin()) %
+           m;
   }
-  for (std::size_t step = 0; step < m; ++step) {
-    Control* stop = stops_[static_cast<std::size_t>(windowed_[k])];
-    if (take(stop)) return stop;
-    k = backwards ? (k + m - 1) % m : (k + 1) % m;
-  }
-  return nullptr;
+  const auto below = std::lower_bound(windowed_.begin(), windowed_.end(), at);
+  return below == windowed_.begin() ? m - 1
+                                    : static_cast<std::size_t>(below - windowed_.begin()) - 1;
 }
 
 int TabOrder::PositionOf(const Control* control) const {

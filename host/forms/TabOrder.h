@@ -11,6 +11,7 @@
 // the generation on too): one without a window never takes the focus.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -35,15 +36,31 @@ class TabOrder {
   const std::vector<Control*>& Stops() const { return stops_; }
   // The place of the control among the stops, or -1.
   int PositionOf(const Control* control) const;
-  // The first stop with a window that `take` accepts, asked in the order of
-  // a step from place `at` (forwards: at + 1, at + 2, ..., wrapping round
-  // to at itself last; backwards the mirror image), each at most once; null
-  // when it accepts none. `at` may be -1 (forwards) or the number of stops
-  // (backwards) to start from the first or the last.
-  Control* FirstWindowedFrom(int at, bool backwards,
-                             const std::function<bool(Control*)>& take) const;
+  // The first stop with a window that `take` (a callable taking a Control*
+  // and answering bool) accepts, asked in the order of a step from place
+  // `at` (forwards: at + 1, at + 2, ..., wrapping round to at itself last;
+  // backwards the mirror image), each at most once; null when it accepts
+  // none. `at` may be -1 (forwards) or the number of stops (backwards) to
+  // start from the first or the last. The test is called directly, not
+  // through a std::function: every focus move asks it once or twice.
+  template <typename Take>
+  Control* FirstWindowedFrom(int at, bool backwards, Take&& take) const {
+    const std::size_t m = windowed_.size();
+    if (m == 0) return nullptr;
+    std::size_t k = FirstWindowedIndex(at, backwards);
+    for (std::size_t step = 0; step < m; ++step) {
+      Control* stop = stops_[static_cast<std::size_t>(windowed_[k])];
+      if (take(stop)) return stop;
+      k = backwards ? (k + m - 1) % m : (k + 1) % m;
+    }
+    return nullptr;
+  }
 
  private:
+  // The index in windowed_ of the first windowed place after `at` in the
+  // direction of the step; windowed_ is not empty.
+  std::size_t FirstWindowedIndex(int at, bool backwards) const;
+
   bool made_ = false;
   std::uint64_t generation_ = 0;
   std::vector<Control*> stops_;

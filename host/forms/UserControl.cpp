@@ -168,10 +168,12 @@ void UserControl::DrawSegment(platform::HDC hdc, const LineSegment& line) const 
 void UserControl::PaintSurface(platform::HDC hdc, const platform::Rect&) {
   platform::Rect client;
   platform::GetClientRect(hWnd(), &client);
-  // An opaque picture over the whole client area leaves nothing of the fill.
-  if (!picture_ || picture_->IsEmpty() || !picture_->picture()->Covers(0, 0, client)) {
-    platform::FillSolidRect(hdc, client, ResolveColor(back_color_));
-  }
+  // An opaque picture over the whole client area leaves nothing of the fill,
+  // and nor does a windowless child painting one there.
+  const bool covered =
+      (picture_ && !picture_->IsEmpty() && picture_->picture()->Covers(0, 0, client)) ||
+      AWindowlessChildPaintsOver(client);
+  if (!covered) platform::FillSolidRect(hdc, client, ResolveColor(back_color_));
   if (picture_) picture_->Render(hdc, 0, 0);
   for (const LineSegment& line : lines_) DrawSegment(hdc, line);
   PaintWindowlessChildren(hdc);
@@ -181,6 +183,13 @@ void UserControl::PaintSurface(platform::HDC hdc, const platform::Rect&) {
   } scope{paint_dc_};
   paint_dc_ = hdc;
   OnPaint();
+}
+
+bool UserControl::AWindowlessChildPaintsOver(const platform::Rect& client) const {
+  for (const ControlRef& c : children_) {
+    if (!c->IsWindowed() && c->Visible() && c->PaintsOver(client)) return true;
+  }
+  return false;
 }
 
 // --- ambient, extender, notifications ----------------------------------------
@@ -205,7 +214,7 @@ void UserControl::RaiseEvent(std::string_view event, EventArgs& args) {
   // Nothing to hold when no handler hears it, on the extender or here (a
   // handler run meanwhile is one that heard it, so the test comes first).
   if (!(extender_ && extender_->HasHandlers(event)) && !HasHandlers(event)) return;
-  const std::vector<ControlRef> keep = KeepWithContainers();
+  const KeptChain keep = KeepWithContainers();
   if (extender_) {
     platform::Ref<host::Extender> ext(extender_);
     ext->RaiseEvent(event, args);

@@ -12,7 +12,8 @@
 //   Move(...)            the extender's position and size (Resize follows).
 //
 // The surface paints, back to front: the BackColor fill (left out where an
-// opaque Picture covers the whole surface: it would not show), the Picture from
+// opaque Picture, or a windowless child's opaque paint (Control::PaintsOver),
+// covers the whole surface: it would not show), the Picture from
 // the top left, the lines drawn with Line (in the order drawn), the windowless
 // constituents in z-order, then OnPaint(). Windowed constituents are child
 // windows over all of that. BackStyle is a stored setting only: the surface
@@ -171,6 +172,8 @@ class UserControl : public Control, public Container {
  private:
   // Whether one of the constituents can take the focus now.
   bool AConstituentCanFocus() const;
+  // Whether a shown windowless child paints every pixel of the client area.
+  bool AWindowlessChildPaintsOver(const platform::Rect& client) const;
 
  protected:
   UserControl();

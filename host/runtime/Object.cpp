@@ -109,13 +109,21 @@ Variant Object::CallById(DispId id, std::vector<Variant> args) {
 
 int Object::Connect(std::string event, EventHandler handler) {
   int id = next_connection_++;
-  connections_.push_back(Connection{id, std::move(event), std::move(handler), nullptr});
+  const std::uint32_t key = Connection::KeyOf(event);
+  connections_.push_back(Connection{id, std::move(event),
+                                    std::make_shared<const EventHandler>(std::move(handler)),
+                                    nullptr, key});
+  heard_ |= Connection::BitOf(key);
   return id;
 }
 
 int Object::ConnectSink(EventSink sink) {
   int id = next_connection_++;
-  connections_.push_back(Connection{id, std::string(), nullptr, std::move(sink)});
+  const bool hears_all = static_cast<bool>(sink);
+  connections_.push_back(
+      Connection{id, std::string(), nullptr,
+                 sink ? std::make_shared<const EventSink>(std::move(sink)) : nullptr, 0});
+  heard_ |= hears_all ? ~std::uint64_t{0} : Connection::BitOf(0);
   return id;
 }
 
@@ -129,33 +137,37 @@ std::vector<Object::Connection>::iterator Object::FindConnection(int id) {
 
 void Object::Disconnect(int id) {
   auto it = FindConnection(id);
-  if (it != connections_.end()) connections_.erase(it);
+  if (it == connections_.end()) return;
+  connections_.erase(it);
+  heard_ = 0;  // made again from those left: a bit may be shared by other names
+  for (const Connection& c : connections_) {
+    heard_ |= c.sink ? ~std::uint64_t{0} : Connection::BitOf(c.key);
+  }
 }
 
 bool Object::HasHandlers(std::string_view event) const {
+  const std::uint32_t key = Connection::KeyOf(event);
+  if (!(heard_ & Connection::BitOf(key))) return false;
   return std::any_of(connections_.begin(), connections_.end(),
-                     [event](const Connection& c) { return c.Hears(event); });
+                     [event, key](const Connection& c) { return c.Hears(event, key); });
 }
 
-std::vector<int> Object::HandlersOf(std::string_view event) const {
-  // Most raises (a constituent's focus or paint events, say) find no
-  // handler: they allocate nothing.
-  std::vector<int> ids;
-  const auto hears = [event](const Connection& c) { return c.Hears(event); };
-  const auto first = std::find_if(connections_.begin(), connections_.end(), hears);
-  if (first == connections_.end()) return ids;
-  ids.reserve(static_cast<std::size_t>(connections_.end() - first));
-  for (auto c = first; c != connections_.end(); ++c)
-    if (hears(*c)) ids.push_back(c->id);
+Object::HandlerIds Object::HandlersOf(std::string_view event) const {
+  HandlerIds ids;
+  const std::uint32_t key = Connection::KeyOf(event);
+  if (!(heard_ & Connection::BitOf(key))) return ids;
+  for (const Connection& c : connections_) {
+    if (c.Hears(event, key)) ids.push_back(c.id);
+  }
   return ids;
 }
 
 void Object::RaiseEvent(std::string_view event, EventArgs& args) {
-  const std::vector<int> ids = HandlersOf(event);
+  const HandlerIds ids = HandlersOf(event);
   if (!ids.empty()) RunHandlers(event, args, ids);
 }
 
-void Object::RunHandlers(std::string_view event, EventArgs& args, const std::vector<int>& ids) {
+void Object::RunHandlers(std::string_view event, EventArgs& args, const HandlerIds& ids) {
   // Keep the object alive while its handlers run: one of them may drop the
   // last outside reference.
   platform::Ref<Object> keep(this);
@@ -163,13 +175,13 @@ void Object::RunHandlers(std::string_view event, EventArgs& args, const std::vec
     if (!RaisesEvents()) break;  // unloaded by an earlier handler
     auto it = FindConnection(id);
     if (it == connections_.end()) continue;  // disconnected meanwhile
-    // Copies: the handler may connect or disconnect, moving the vector.
+    // Held: the handler may connect or disconnect, moving the vector.
     if (it->sink) {
-      EventSink sink = it->sink;
-      sink(event, args);
+      const std::shared_ptr<const EventSink> sink = it->sink;
+      (*sink)(event, args);
     } else {
-      EventHandler handler = it->handler;
-      handler(args);
+      const std::shared_ptr<const EventHandler> handler = it->handler;
+      (*handler)(args);
     }
   }
 }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 
 #include "host/runtime/Dispatch.h"
 #include "host/runtime/MemberTable.h"
+#include "host/runtime/SmallList.h"
 #include "host/runtime/Variant.h"
 #include "platform/Ole.h"
 
@@ -127,35 +129,58 @@ class Object : public Dispatch {
  protected:
   // A raise in two steps, for an override that holds things only while
   // handlers run: the ids of the connections that hear the event now, in
-  // connection order (empty, and nothing allocated, when none does), then
-  // those handlers run as RaiseEvent runs them.
-  std::vector<int> HandlersOf(std::string_view event) const;
-  void RunHandlers(std::string_view event, EventArgs& args, const std::vector<int>& ids);
+  // connection order (empty when none does; nothing allocated for up to
+  // four), then those handlers run as RaiseEvent runs them.
+  using HandlerIds = SmallList<int, 4>;
+  HandlerIds HandlersOf(std::string_view event) const;
+  void RunHandlers(std::string_view event, EventArgs& args, const HandlerIds& ids);
 
   // Out of line: the connection point is only declared here.
   Object();
   ~Object() override;  // lets go of its connection point
 
  private:
+  // A raise holds the handler it runs by a reference of its own (a handler
+  // may disconnect itself, or connect others and move the list): shared,
+  // so that holding it copies no closure.
   struct Connection {
     int id;
     std::string event;  // empty for a sink
-    EventHandler handler;
-    EventSink sink;
+    std::shared_ptr<const EventHandler> handler;
+    std::shared_ptr<const EventSink> sink;  // null unless a sink was given
     // Whether a raise of that event reaches this connection (the length
-    // first: most names differ in it; then the bytes, since a raise mostly
-    // spells the name as its handler was connected; then without case).
-    bool Hears(std::string_view name) const {
+    // first: most names differ in it; then the first letter without case,
+    // which tells most names of one length apart (MouseDown, LostFocus);
+    // then the bytes, since a raise mostly spells the name as its handler
+    // was connected; then without case).
+    // name_key is KeyOf(name), worked out once for a walk of the list.
+    bool Hears(std::string_view name, std::uint32_t name_key) const {
       if (sink) return true;
-      if (event.size() != name.size()) return false;
+      if (key != name_key) return false;
       return std::string_view(event) == name || NameEquals(event, name);
     }
+    // What two names that match without case share: the length and the
+    // first letter, folded (A to Z only, as names compare).
+    static std::uint32_t KeyOf(std::string_view name) {
+      if (name.empty()) return 0;
+      const char first = name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0];
+      return static_cast<std::uint32_t>(name.size() << 8) | static_cast<unsigned char>(first);
+    }
+    // The key's place among the 64 bits of Object::heard_.
+    static std::uint64_t BitOf(std::uint32_t key) {
+      return std::uint64_t{1} << (((key >> 8) * 7 + (key & 0xFF)) & 63);
+    }
+    std::uint32_t key = 0;  // KeyOf(event)
   };
   // The connection with that id, or end(): a binary search, since the list
   // is kept in the order of its ids (connection order).
   std::vector<Connection>::iterator FindConnection(int id);
 
   std::vector<Connection> connections_;  // by id, ascending
+  // The bits (BitOf) of the keys of every connected event name, every bit
+  // once a sink is connected: a raise of a name whose bit is clear finds no
+  // handler without walking the list (most raises find none).
+  std::uint64_t heard_ = 0;
   int next_connection_ = 1;
   platform::Ref<ConnectionPoint> connection_point_;  // made when first asked for
 };

@@ -1,5 +1,6 @@
 // Damage and repainting: what a change damages, what a pump shows.
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -445,6 +446,74 @@ TEST_F(CompositorTest, WindowRegionClipsPainting) {
   EXPECT_EQ(ScreenColor(100, 120), kControlColor);  // left end of the middle row
 }
 
+// A round window's painter narrows its clip with a rectangle: one holding the
+// whole disc leaves the disc as the clip, one within the disc makes it that
+// rectangle, one across it the part of the disc inside it. The kind each call
+// reports and the pixels the fill then paints follow, as they do for a fill
+// of part of the disc.
+TEST_F(CompositorTest, AClipRectangleOnARoundWindowKeepsWhatOfTheDiscItHolds) {
+  constexpr Rect kAll{-100, -100, 100, 100};
+  const struct {
+    const char* name;
+    std::optional<Rect> clip;  // in client coordinates; none: no clip call
+    Rect fill;
+    int type;
+    std::vector<Point> painted, left_alone;  // client coordinates
+  } cases[] = {
+      {"no clip", std::nullopt, kAll, 0, {{20, 20}, {38, 20}, {20, 2}}, {{1, 1}, {38, 38}}},
+      {"no clip, a fill of the left half",
+       std::nullopt,
+       Rect{0, 0, 20, 40},
+       0,
+       {{19, 20}},
+       {{20, 20}, {1, 1}}},
+      {"around the disc",
+       Rect{-5, -5, 45, 45},
+       kAll,
+       COMPLEXREGION,
+       {{20, 20}, {38, 20}, {20, 2}},
+       {{1, 1}, {38, 38}}},
+      {"the disc's box", Rect{0, 0, 40, 40}, kAll, COMPLEXREGION, {{20, 20}, {38, 20}}, {{1, 1}}},
+      {"the left half",
+       Rect{0, 0, 20, 40},
+       kAll,
+       COMPLEXREGION,
+       {{19, 20}, {2, 20}},
+       {{20, 20}, {38, 20}, {1, 1}}},
+      {"inside the disc",
+       Rect{10, 10, 30, 30},
+       kAll,
+       SIMPLEREGION,
+       {{10, 10}, {29, 29}},
+       {{5, 20}, {20, 5}, {30, 20}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND form = MakeWindow({.rect = Rect::FromXYWH(0, 0, 300, 200), .color = kFormColor});
+    WindowDesc desc;
+    desc.parent = form;
+    desc.rect = Rect::FromXYWH(100, 100, 40, 40);
+    desc.visible = true;
+    int type = 0;
+    desc.painter = [&](HDC hdc, const Rect&) {
+      if (c.clip)
+        type = IntersectClipRect(hdc, c.clip->left, c.clip->top, c.clip->right, c.clip->bottom);
+      FillSolidRect(hdc, c.fill, kControlColor);
+    };
+    const HWND round = CreateDesktopWindow(desc);
+    SetWindowRgn(round, CreateEllipticRgn(0, 0, 40, 40), TRUE);
+    desktop().Pump();
+    EXPECT_EQ(type, c.type);
+    for (const Point& p : c.painted) {
+      EXPECT_EQ(ScreenColor(100 + p.x, 100 + p.y), kControlColor) << p.x << "," << p.y;
+    }
+    for (const Point& p : c.left_alone) {
+      EXPECT_EQ(ScreenColor(100 + p.x, 100 + p.y), kFormColor) << p.x << "," << p.y;
+    }
+    DestroyWindow(form);
+  }
+}
+
 // --- painting never recurses -------------------------------------------------
 
 // What the screen shows now (after pumps) is what repainting all of it shows.
@@ -480,6 +549,8 @@ TEST_F(CompositorTest, WhatAnOpaqueChildCoversIsPaintedBeneathOnlyOnceUncovered)
       {"inside, no region", Rect::FromXYWH(60, 60, 20, 10), false, false, false, 0},
       {"inside, a region of its rectangle", Rect::FromXYWH(60, 60, 20, 10), true, false, false, 0},
       {"the whole child, an ellipse", Rect::FromXYWH(50, 50, 50, 30), false, true, false, 1},
+      {"the whole child, a region of its rectangle", Rect::FromXYWH(50, 50, 50, 30), true, false,
+       false, 0},
       {"reaching past it", Rect::FromXYWH(90, 60, 30, 10), false, false, false, 1},
       {"inside, moving away", Rect::FromXYWH(60, 60, 20, 10), false, false, true, 1},
       {"inside, a region, moving away", Rect::FromXYWH(60, 60, 20, 10), true, false, true, 1},

@@ -81,6 +81,18 @@ std::vector<DrawCase> DrawCases() {
        [font](HDC dc, HDC) { DrawTextDesc(dc, kMax - 2, 0, "Hello\nWorld", font, kInk); }, Nowhere},
       {"text at the left end",
        [font](HDC dc, HDC) { DrawTextDesc(dc, kMin, kMin, "Hello\nWorld", font, kInk); }, Nowhere},
+      {"a prepared run at the right end",
+       [font](HDC dc, HDC) {
+         const auto run = Desktop::Current().text().Prepare(font, "Hello\nWorld");
+         DrawTextRun(dc, kMax - 2, 0, *run, kInk);
+       },
+       Nowhere},
+      {"a prepared run at the left end",
+       [font](HDC dc, HDC) {
+         const auto run = Desktop::Current().text().Prepare(font, "Hello\nWorld");
+         DrawTextRun(dc, kMin, kMin, *run, kInk);
+       },
+       Nowhere},
       {"a pixel at the end", [](HDC dc, HDC) { SetPixel(dc, kMax, kMax, kInk); }, Nowhere},
       {"a viewport at the ends of the range",
        [](HDC dc, HDC) {

@@ -108,6 +108,28 @@ std::vector<OutsideCase> OutsideCases() {
          FillBoxes(image, PIXMAN_OP_SRC, Color(kNew), boxes);
        },
        {{1, 1, 2, 2}, {6, 5, kSide, kSide}}},
+      {"FillBoxes of a value, one box past the top edge",
+       [](pixman_image_t* image) {
+         const pixman_box32_t boxes[] = {{0, 6, 3, 8}, {2, -3, 4, 1}};
+         FillBoxes(image, boxes, kNew);
+       },
+       {{0, 6, 3, 8}, {2, 0, 4, 1}}},
+      {"CompositeBoxes copying, one box past the right edge",
+       [](pixman_image_t* image) {
+         std::vector<std::uint32_t> pixels(16 * 16, kNew);
+         OwnedImage src(pixman_image_create_bits(PIXMAN_a8r8g8b8, 16, 16, pixels.data(), 64));
+         const pixman_box32_t boxes[] = {{0, 0, 2, 1}, {5, 3, 10, 4}};
+         CompositeBoxes(PIXMAN_OP_SRC, src.image, image, 1, 1, boxes);
+       },
+       {{0, 0, 2, 1}, {5, 3, kSide, 4}}},
+      {"CompositeBoxes of a solid source over the bottom edge",
+       [](pixman_image_t* image) {
+         const pixman_color_t c = Color(kNew);
+         OwnedImage solid(pixman_image_create_solid_fill(&c));
+         const pixman_box32_t boxes[] = {{1, 1, 2, 2}, {3, 6, 5, 9}};
+         CompositeBoxes(PIXMAN_OP_SRC, solid.image, image, 0, 0, boxes);
+       },
+       {{1, 1, 2, 2}, {3, 6, 5, kSide}}},
       {"CompositeBox over every edge",
        [](pixman_image_t* image) {
          const pixman_color_t c = Color(kNew);
@@ -206,11 +228,35 @@ TEST(ImageWritesTest, BoxesInsideAreWrittenExactly) {
   }
 }
 
+using SourceWrite = std::function<void(pixman_image_t* src, pixman_image_t* dst)>;
+
+// Writes a patterned 8 x 8 source onto 8 x 8 images our way and pixman's,
+// for every pair of 32-bit formats, expecting the same bytes.
+void ExpectSourceWritesAsPixmans(const std::string& name, const SourceWrite& ours_write,
+                                 const SourceWrite& pixman_write) {
+  const pixman_format_code_t formats[] = {PIXMAN_a8r8g8b8, PIXMAN_x8r8g8b8};
+  std::vector<std::uint32_t> source_pixels(8 * 8);
+  for (std::size_t i = 0; i < source_pixels.size(); ++i) {
+    source_pixels[i] = 0x40000000u * static_cast<std::uint32_t>(i % 4) + 0x00123456u * i;
+  }
+  for (pixman_format_code_t from : formats) {
+    for (pixman_format_code_t to : formats) {
+      SCOPED_TRACE(::testing::Message() << name << " from " << std::hex << from << " to " << to);
+      OwnedImage src(pixman_image_create_bits(from, 8, 8, source_pixels.data(), 32));
+      std::vector<std::uint32_t> ours(8 * 8, kOld), theirs(8 * 8, kOld);
+      OwnedImage ours_image(pixman_image_create_bits(to, 8, 8, ours.data(), 32));
+      OwnedImage theirs_image(pixman_image_create_bits(to, 8, 8, theirs.data(), 32));
+      ours_write(src.image, ours_image.image);
+      pixman_write(src.image, theirs_image.image);
+      EXPECT_EQ(ours, theirs);
+    }
+  }
+}
+
 // CompositeBox copies plain SRC composites itself; the bytes must be pixman's
 // own, for every pair of 32-bit formats and for sources read partly outside
 // their bounds (which pixman does not write from) as well as inside.
 TEST(ImageWritesTest, SourceCompositesWriteWhatPixmanWrites) {
-  const pixman_format_code_t formats[] = {PIXMAN_a8r8g8b8, PIXMAN_x8r8g8b8};
   const struct {
     const char* name;
     Point src_at;
@@ -221,26 +267,47 @@ TEST(ImageWritesTest, SourceCompositesWriteWhatPixmanWrites) {
       {"SourceOffTopLeft", {-2, -1}, {0, 0, 5, 5}},
       {"SourcePastBottomRight", {4, 4}, {2, 2, 8, 8}},
   };
-  std::vector<std::uint32_t> source_pixels(8 * 8);
-  for (std::size_t i = 0; i < source_pixels.size(); ++i) {
-    source_pixels[i] = 0x40000000u * static_cast<std::uint32_t>(i % 4) + 0x00123456u * i;
+  for (const auto& p : places) {
+    ExpectSourceWritesAsPixmans(
+        p.name,
+        [&](pixman_image_t* src, pixman_image_t* dst) {
+          CompositeBox(PIXMAN_OP_SRC, src, nullptr, dst, p.src_at, {0, 0}, p.box);
+        },
+        [&](pixman_image_t* src, pixman_image_t* dst) {
+          pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, p.src_at.x, p.src_at.y, 0, 0,
+                                   p.box.x1, p.box.y1, p.box.x2 - p.box.x1, p.box.y2 - p.box.y1);
+        });
   }
-  for (pixman_format_code_t from : formats) {
-    for (pixman_format_code_t to : formats) {
-      for (const auto& p : places) {
-        SCOPED_TRACE(::testing::Message()
-                     << p.name << " from " << std::hex << from << " to " << to);
-        OwnedImage src(pixman_image_create_bits(from, 8, 8, source_pixels.data(), 32));
-        std::vector<std::uint32_t> ours(8 * 8, kOld), theirs(8 * 8, kOld);
-        OwnedImage ours_image(pixman_image_create_bits(to, 8, 8, ours.data(), 32));
-        OwnedImage theirs_image(pixman_image_create_bits(to, 8, 8, theirs.data(), 32));
-        CompositeBox(PIXMAN_OP_SRC, src.image, nullptr, ours_image.image, p.src_at, {0, 0}, p.box);
-        pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, theirs_image.image, p.src_at.x,
-                                 p.src_at.y, 0, 0, p.box.x1, p.box.y1, p.box.x2 - p.box.x1,
-                                 p.box.y2 - p.box.y1);
-        EXPECT_EQ(ours, theirs);
-      }
-    }
+}
+
+// CompositeBoxes copies the boxes of a plain copy with the images read once:
+// each box must get what pixman's composite of it writes, for both 32-bit
+// formats, for boxes of a shaped clip and for sources read partly outside
+// their bounds.
+TEST(ImageWritesTest, CompositingBoxesWritesWhatPixmanWritesOfEach) {
+  const struct {
+    const char* name;
+    std::int64_t dx, dy;
+    std::vector<pixman_box32_t> boxes;
+  } cases[] = {
+      {"ShapedClip", 1, -1, {{3, 1, 5, 2}, {2, 2, 6, 3}, {1, 3, 7, 6}, {2, 6, 6, 7}}},
+      {"SourceOffTopLeft", -3, -2, {{0, 0, 4, 2}, {1, 4, 8, 8}}},
+      {"SourcePastBottomRight", 3, 4, {{0, 0, 2, 2}, {4, 3, 8, 8}}},
+      {"NoBoxes", 0, 0, {}},
+  };
+  for (const auto& c : cases) {
+    ExpectSourceWritesAsPixmans(
+        c.name,
+        [&](pixman_image_t* src, pixman_image_t* dst) {
+          CompositeBoxes(PIXMAN_OP_SRC, src, dst, c.dx, c.dy, c.boxes);
+        },
+        [&](pixman_image_t* src, pixman_image_t* dst) {
+          for (const pixman_box32_t& b : c.boxes) {
+            pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst,
+                                     static_cast<int>(b.x1 + c.dx), static_cast<int>(b.y1 + c.dy),
+                                     0, 0, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+          }
+        });
   }
 }
 
@@ -400,6 +467,30 @@ TEST_P(WideWrites, FillBoxFillsWhatPixmanFills) {
       pixman_fill(theirs.data(), kW, 32, box.x1, box.y1, width, box.y2 - box.y1, kNew);
       ASSERT_EQ(ours, theirs) << "from " << left << ", " << width << " wide";
     }
+  }
+}
+
+// FillBoxes writes what FillBox writes of each box in turn, for boxes small
+// enough to be filled pixel by pixel and larger ones, side by side and
+// overlapping.
+TEST_P(WideWrites, FillBoxesFillEachBoxAsFillBoxDoes) {
+  constexpr int kW = 80, kH = 24;
+  const std::vector<pixman_box32_t> sets[] = {
+      {{4, 0, 10, 1}, {3, 1, 11, 2}, {0, 2, 14, 12}, {3, 12, 11, 13}},
+      {{0, 0, kW, kH}},
+      {{5, 5, 6, 6}, {40, 2, 79, 23}, {30, 1, 50, 20}},
+      {},
+  };
+  for (const auto& boxes : sets) {
+    std::vector<std::uint32_t> ours(kW * kH, kOld), theirs(kW * kH, kOld);
+    OwnedImage ours_image(pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, ours.data(), kW * 4));
+    OwnedImage theirs_image(
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, theirs.data(), kW * 4));
+    FillBoxes(ours_image.image, boxes, kNew);
+    for (const pixman_box32_t& b : boxes) {
+      pixman_fill(theirs.data(), kW, 32, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1, kNew);
+    }
+    ASSERT_EQ(ours, theirs) << boxes.size() << " boxes";
   }
 }
 

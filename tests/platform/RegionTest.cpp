@@ -2,10 +2,13 @@
 // Region value type's own shortcuts for rectangles against pixman's results.
 #include <pixman.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "platform/GdiObjects.h"
 #include "platform/Region.h"
 
 namespace vitrelle::testing {
@@ -41,6 +44,27 @@ TEST_F(RegionTest, EllipseTakesThePixelsWhoseCentresLieInside) {
   }
   EXPECT_FALSE(PtInRegion(disc, 7, 14));
   DeleteObject(disc);
+}
+
+// The last ellipse made is kept for the next one of the same box: every
+// region made is the ellipse of its own box, worked out afresh, whichever box
+// came before it (the same, one edge moved, the corners given the other way
+// round), and changing one made changes none made after it.
+TEST_F(RegionTest, EachEllipticRegionIsTheEllipseOfItsOwnBox) {
+  const Rect boxes[] = {{0, 0, 14, 14}, {0, 0, 14, 14}, {1, 0, 14, 14}, {0, 0, 14, 14},
+                        {0, 1, 14, 14}, {0, 0, 15, 14}, {0, 0, 14, 13}, {14, 14, 0, 0},
+                        {0, 0, 14, 14}, {-3, 2, 30, 9}, {0, 0, 14, 14}};
+  const HRGN square = CreateRectRgn(0, 0, 3, 3);
+  for (const Rect& b : boxes) {
+    const HRGN made = CreateEllipticRgn(b.left, b.top, b.right, b.bottom);
+    const Rect box{std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
+                   std::max(b.top, b.bottom)};
+    EXPECT_TRUE(desktop().gdi().FindRegion(made)->region == Region::Ellipse(box))
+        << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    CombineRgn(made, made, square, RGN_OR);  // no later region may see this
+    DeleteObject(made);
+  }
+  DeleteObject(square);
 }
 
 TEST_F(RegionTest, DegenerateAndReversedBoxes) {
@@ -210,6 +234,102 @@ TEST(RegionValueTest, OperationsOnRectanglesGiveWhatPixmanGives) {
         pixman_region32_fini(&want);
       }
     }
+  }
+}
+
+// An ellipse is built band by band, in the form pixman keeps: for boxes of
+// every kind (round, flat, tall, odd and even, one pixel, off the origin) and
+// parts of them, it must be the region pixman makes of its rows, rectangle
+// for rectangle, and pass pixman's own check.
+TEST(RegionValueTest, EllipsesAreWhatPixmanMakesOfTheirRows) {
+  const Rect boxes[] = {{0, 0, 14, 14}, {0, 0, 13, 13}, {-7, 3, 9, 12}, {5, 5, 6, 6},
+                        {0, 0, 40, 2},  {0, 0, 2, 40},  {3, 4, 33, 24}, {0, 0, 101, 57}};
+  for (const Rect& box : boxes) {
+    const Rect parts[] = {box,
+                          {box.left, box.top, box.left + box.Width() / 2, box.bottom},
+                          {box.left + 1, box.top + box.Height() / 3, box.right + 5, box.bottom - 1},
+                          {box.right - 1, box.top, box.right + 3, box.bottom}};
+    for (const Rect& within : parts) {
+      const std::string what =
+          "ellipse (" + std::to_string(box.left) + "," + std::to_string(box.top) + ")-(" +
+          std::to_string(box.right) + "," + std::to_string(box.bottom) + ") within (" +
+          std::to_string(within.left) + "," + std::to_string(within.right) + ")";
+      const Region got = Region::Ellipse(box, within);
+      // Its rows, one box per run of pixels, made a region by pixman.
+      std::vector<pixman_box32_t> rows;
+      for (int y = box.top; y < box.bottom; ++y) {
+        int run = INT_MIN;
+        for (int x = box.left - 1; x <= box.right; ++x) {
+          const bool in = got.Contains({x, y});
+          if (in && run == INT_MIN) run = x;
+          if (!in && run != INT_MIN) {
+            rows.push_back({run, y, x, y + 1});
+            run = INT_MIN;
+          }
+        }
+      }
+      const Region want = Region::FromBoxes(rows);
+      // (pixman's check knows only its own data for an empty region.)
+      if (!got.IsEmpty()) {
+        EXPECT_TRUE(pixman_region32_selfcheck(const_cast<pixman_region32_t*>(got.get()))) << what;
+      }
+      ASSERT_EQ(got.RectCount(), want.RectCount()) << what;
+      EXPECT_EQ(got.Extents(), want.Extents()) << what;
+      for (std::size_t i = 0; i < want.Boxes().size(); ++i) {
+        const pixman_box32_t& g = got.Boxes()[i];
+        const pixman_box32_t& w = want.Boxes()[i];
+        EXPECT_EQ((Rect{g.x1, g.y1, g.x2, g.y2}), (Rect{w.x1, w.y1, w.x2, w.y2}))
+            << what << " #" << i;
+      }
+      EXPECT_EQ(got.Area(), want.Area()) << what;
+    }
+  }
+}
+
+// Subtracting without splitting, from a box, regions of many rectangles
+// (ellipses, an ellipse joined with bands that cover most of the box, the
+// box less a hole) inside it, across its edges and around it: the result is pixman's, or the
+// box as it was when pixman's has more than one rectangle.
+TEST(RegionValueTest, SubtractingManyRectanglesWithoutSplittingGivesWhatPixmanGives) {
+  const Rect box{10, 10, 30, 30};
+  std::vector<Region> others;
+  for (const Rect& e : {Rect{12, 12, 28, 28}, Rect{10, 10, 30, 30}, Rect{0, 0, 40, 40},
+                        Rect{20, 5, 45, 35}, Rect{-20, -20, 11, 11}, Rect{5, 5, 35, 35}}) {
+    others.push_back(Region::Ellipse(e));
+  }
+  // Within the box and of many rectangles, but leaving one band of it.
+  Region most = Region::Ellipse({10, 10, 30, 20});
+  most.Union(Region(Rect{10, 15, 30, 20}));
+  others.push_back(most);
+  Region all_but_band = Region::Ellipse({10, 14, 30, 30});
+  all_but_band.Union(Region(Rect{10, 20, 30, 30}));
+  others.push_back(all_but_band);
+  // A box with a hole: four rectangles, whose subtraction leaves the hole.
+  Region frame(box);
+  frame.Subtract(Region(Rect{15, 15, 25, 25}));
+  ASSERT_EQ(frame.RectCount(), 4);
+  others.push_back(frame);
+  for (const Region& other : others) {
+    const Rect e = other.Extents();
+    const std::string what = std::to_string(other.RectCount()) + " rects in (" +
+                             std::to_string(e.left) + "," + std::to_string(e.top) + ")-(" +
+                             std::to_string(e.right) + "," + std::to_string(e.bottom) + ")";
+    pixman_region32_t want;
+    pixman_region32_init(&want);
+    const Region from(box);
+    pixman_region32_subtract(&want, from.get(), other.get());
+    Region kept(box);
+    const bool splits = pixman_region32_n_rects(&want) > 1;
+    EXPECT_EQ(kept.SubtractWithoutSplitting(other), !splits) << what;
+    if (splits) {
+      EXPECT_EQ(kept.Extents(), box) << what;
+      EXPECT_EQ(kept.RectCount(), 1) << what;
+    } else if (!pixman_region32_not_empty(&want)) {
+      EXPECT_TRUE(kept.IsEmpty()) << what;
+    } else {
+      EXPECT_TRUE(pixman_region32_equal(kept.get(), &want)) << what;
+    }
+    pixman_region32_fini(&want);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ class Canvas {
     return pixels_[static_cast<std::size_t>(y) * width_ + x] | 0xFF000000u;
   }
   bool Changed(int x, int y) const { return At(x, y) != kWhite; }
+  // Every pixel's colour, row by row.
+  std::vector<std::uint32_t> Pixels() const {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) out.push_back(At(x, y));
+    return out;
+  }
   int ChangedCount() const {
     int n = 0;
     for (int y = 0; y < height_; ++y)
@@ -605,6 +613,115 @@ TEST(TextRendererKeptLineTest, ALineDrawnAgainWithOneChangeDrawsAsNew) {
       EXPECT_NE(after, before) << "the change shows nothing";
     }
   }
+}
+
+}  // namespace
+}  // namespace vitrelle::platform
+
+namespace vitrelle::platform {
+namespace {
+
+// A prepared run draws exactly what Draw draws for its text and font, on a
+// renderer that never drew either: wherever it lands, through every shape of
+// clip, in any colour, also when a line is too big to keep.
+TEST(TextRunTest, ARunDrawsWhatDrawDrawsForItsTextAndFont) {
+  struct RunCase {
+    const char* name;
+    std::string text;
+    FontDesc desc;
+    int x, y;
+    std::vector<Rect> clip;  // none: no clip
+    std::uint32_t colour;
+    bool shows;  // whether anything lands on the image
+  };
+  FontDesc decorated = Desc();
+  decorated.underline = true;
+  decorated.strikethrough = true;
+  const RunCase cases[] = {
+      {"one line", "Check1", Desc(), 5, 4, {}, kBlue, true},
+      {"two lines", "one\r\ntwo", Desc(), 5, 4, {}, kBlue, true},
+      {"an empty line between two", "a\n\nb", Desc(), 5, 2, {}, kBlue, true},
+      {"spaces only", "   ", Desc(), 5, 4, {}, kBlue, false},
+      {"bold and bigger", "Label1", Desc(12, true), 2, 3, {}, kBlue, true},
+      {"underlined and struck through", "Hi nu", decorated, 3, 4, {}, kBlue, true},
+      {"translucent", "Check1", Desc(), 5, 4, {}, 0x80FF0000u, true},
+      {"in one clip rectangle", "Check1", Desc(), 5, 4, {{8, 5, 30, 12}}, kBlue, true},
+      {"in two clip rectangles",
+       "one\ntwo",
+       Desc(),
+       5,
+       4,
+       {{0, 0, 12, 40}, {20, 8, 40, 40}},
+       kBlue,
+       true},
+      {"partly off the image", "Check1", Desc(), -9, -5, {}, kBlue, true},
+      {"off the image", "Check1", Desc(), 200, 4, {}, kBlue, false},
+      {"outside the clip", "Check1", Desc(), 5, 4, {{60, 0, 96, 40}}, kBlue, false},
+      {"too big to keep", "W", Desc(400), -100, -200, {}, kBlue, true},
+      {"ill-formed bytes",
+       "a\xFF"
+       "b",
+       Desc(),
+       5,
+       4,
+       {},
+       kBlue,
+       true},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextRenderer kept(96), fresh(96);
+    kept.PinFace(kPinnedFont, kPinnedBoldFont);
+    fresh.PinFace(kPinnedFont, kPinnedBoldFont);
+    const std::shared_ptr<const TextRun> run = kept.Prepare(c.desc, c.text);
+    EXPECT_EQ(run->metrics().width, fresh.Measure(c.desc, c.text).width);
+    EXPECT_EQ(run->metrics().height, fresh.Measure(c.desc, c.text).height);
+    Canvas by_run(96, 40), by_text(96, 40);
+    const Region32 clip(c.clip);
+    const pixman_region32_t* region = c.clip.empty() ? nullptr : clip.get();
+    kept.DrawRun(by_run.image(), region, c.x, c.y, *run, c.colour);
+    fresh.Draw(by_text.image(), region, c.x, c.y, c.text, c.desc, c.colour);
+    EXPECT_EQ(by_run.Pixels(), by_text.Pixels());
+    EXPECT_EQ(by_run.ChangedCount() > 0, c.shows);
+  }
+}
+
+// The run keeps its coverage itself: the lines its renderer keeps start over
+// after a few thousand, and the run still draws what it drew.
+TEST(TextRunTest, ARunOutlivesTheLinesItsRendererKeeps) {
+  TextRenderer text(96);
+  text.PinFace(kPinnedFont, kPinnedBoldFont);
+  const std::shared_ptr<const TextRun> run = text.Prepare(Desc(), "Check1");
+  Canvas before(60, 20);
+  text.DrawRun(before.image(), nullptr, 3, 2, *run, kBlue);
+  Canvas scratch(60, 20);
+  for (int i = 0; i < 5000; ++i)
+    text.Draw(scratch.image(), nullptr, 0, 0, std::to_string(i), Desc(), kBlue);
+  Canvas after(60, 20);
+  text.DrawRun(after.image(), nullptr, 3, 2, *run, kBlue);
+  ASSERT_GT(before.ChangedCount(), 0);
+  EXPECT_EQ(after.Pixels(), before.Pixels());
+}
+
+// A run fits only the text and font it was made of, at the measures of the
+// renderer that made it then.
+TEST(TextRunTest, ARunFitsOnlyItsTextFontAndMeasures) {
+  TextRenderer text(96), other(96);
+  text.PinFace(kPinnedFont, kPinnedBoldFont);
+  other.PinFace(kPinnedFont, kPinnedBoldFont);
+  const std::shared_ptr<const TextRun> run = text.Prepare(Desc(), "Check1");
+  FontDesc underlined = Desc();
+  underlined.underline = true;
+  FontDesc renamed = Desc();
+  renamed.name = "Arial";
+  EXPECT_TRUE(run->Fits("Check1", Desc(), text.MeasuresId()));
+  EXPECT_FALSE(run->Fits("Check2", Desc(), text.MeasuresId()));
+  EXPECT_FALSE(run->Fits("Check1", Desc(9), text.MeasuresId()));
+  EXPECT_FALSE(run->Fits("Check1", underlined, text.MeasuresId()));
+  EXPECT_FALSE(run->Fits("Check1", renamed, text.MeasuresId()));
+  EXPECT_FALSE(run->Fits("Check1", Desc(), other.MeasuresId()));
+  text.PinFace(kPinnedFont);
+  EXPECT_FALSE(run->Fits("Check1", Desc(), text.MeasuresId()));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The window tree: hit-testing, geometry, visibility, destruction.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "PlatformFixture.h"
+#include "platform/GdiObjects.h"
+#include "platform/Region.h"
 #include "platform/WindowSystem.h"
 
 namespace vitrelle::testing {
@@ -241,6 +244,51 @@ INSTANTIATE_TEST_SUITE_P(
                                   {'F', Rect::FromXYWH(10, 10, 400, 300)}}},
                       LayoutCase{"OffTheScreen", {{'F', Rect::FromXYWH(600, 440, 400, 300)}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+// What a shaped window and a child covering it show follows every change of
+// the window's size and region: after each step of the table, what the
+// window system reports equals what the window's rectangle and region, read
+// afresh, give.
+TEST_F(WindowTreeTest, AShapedWindowShowsItsRegionWithinItsRectangleAfterEveryChange) {
+  const struct {
+    const char* step;
+    std::function<void()> run;
+  } steps[] = {
+      {"as made", [] {}},
+      {"narrower and taller", [this] { MoveWindow(r_, 200, 100, 30, 50, TRUE); }},
+      {"moved, same size", [this] { MoveWindow(r_, 180, 90, 30, 50, TRUE); }},
+      {"larger than its region", [this] { MoveWindow(r_, 200, 100, 60, 60, TRUE); }},
+      {"a region beyond its rectangle",
+       [this] { SetWindowRgn(r_, CreateEllipticRgn(10, 5, 70, 45), TRUE); }},
+      {"smaller again", [this] { MoveWindow(r_, 200, 100, 25, 25, TRUE); }},
+      {"a region from above its corner",
+       [this] { SetWindowRgn(r_, CreateRectRgn(-5, -5, 20, 12), TRUE); }},
+      {"no region", [this] { SetWindowRgn(r_, 0, TRUE); }},
+  };
+  WindowSystem& ws = desktop().windows();
+  for (const auto& s : steps) {
+    s.run();
+    Rect wr, client;
+    ASSERT_TRUE(GetWindowRect(r_, &wr));
+    ASSERT_TRUE(GetClientRect(f_, &client));
+    Point origin{0, 0};
+    ASSERT_TRUE(ClientToScreen(f_, &origin));
+    Region want(wr.Intersect(client.Offset(origin.x, origin.y)));
+    const HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(r_, copy) != ERROR) {
+      Region shape = desktop().gdi().FindRegion(copy)->region;
+      shape.Translate(wr.left, wr.top);
+      want.Intersect(shape);
+    }
+    DeleteObject(copy);
+    EXPECT_TRUE(ws.VisibleRegion(r_) == want) << s.step;
+    Rect child;
+    ASSERT_TRUE(GetWindowRect(r1_, &child));
+    Region want_child(want);
+    want_child.Intersect(child);
+    EXPECT_TRUE(ws.VisibleRegion(r1_) == want_child) << s.step << " (the child)";
+  }
+}
 
 }  // namespace
 }  // namespace vitrelle::testing

@@ -5,7 +5,9 @@
 // a control changed after a paint paints as a new one made that way does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,8 @@ class ControlLookTest : public testing::HostTest {
   }
 
   // The glyph drawn at (0, 0) over paper, pixel by pixel.
-  std::vector<COLORREF> Draw(const Look& look) {
-    platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, kPaper);
+  std::vector<COLORREF> Draw(const Look& look, COLORREF paper = kPaper) {
+    platform::FillSolidRect(dc_, {0, 0, kSide, kSide}, paper);
     if (look.option) {
       ControlLook::DrawOptionGlyph(dc_, {0, 0},
                                    {look.value == 1, look.state, look.appearance, look.pushed});
@@ -126,6 +128,23 @@ TEST_F(ControlLookTest, EveryChangeOfAGlyphsLookIsDrawn) {
     EXPECT_NE(after, before);
     if (c.changed_color != kNoColor) desktop().colors().Set(c.changed_color, saved);
     EXPECT_EQ(Draw(c.before), before) << "drawn again";
+  }
+}
+
+// A check box paints no background under its glyph (see
+// ButtonControl::GlyphFill): in every look the glyph paints every pixel of
+// its box, whatever lay there.
+TEST_F(ControlLookTest, ACheckGlyphCoversItsBoxInEveryLook) {
+  for (int value : {0, 1, 2}) {
+    for (TextState state : {TextState::kEnabled, TextState::kDisabled}) {
+      for (Appearance appearance : {Appearance::kFlat, Appearance::k3D}) {
+        for (bool pushed : {false, true}) {
+          const Look look{false, value, state, appearance, pushed};
+          SCOPED_TRACE(::testing::Message() << "value " << value << ", pushed " << pushed);
+          EXPECT_EQ(Draw(look, kPaper), Draw(look, kChanged));
+        }
+      }
+    }
   }
 }
 
@@ -248,6 +267,10 @@ TEST_F(KeptLayoutTest, AChangedLabelPaintsAsANewOne) {
       {"width", [](Label& l) { l.Move(l.Left(), l.Top(), (kWide - 20) * kTwips, kHigh * kTwips); }},
       {"font size", [](Label& l) { l.SetFontSize(10); }},
       {"font bold", [](Label& l) { l.SetFontBold(true); }},
+      {"font italic", [](Label& l) { l.SetFontItalic(true); }},
+      {"font underline", [](Label& l) { l.SetFontUnderline(true); }},
+      {"fore colour", [](Label& l) { l.SetForeColor(0x000000FFu); }},
+      {"disabled", [](Label& l) { l.SetEnabled(false); }},
       {"face pinning", [this](Label&) { PinMono(desktop()); }},
   };
   ExpectChangesPaintedAsNew<Label>(*this, cases, set_up, [this](int top) { return Area(10, top); });
@@ -266,6 +289,177 @@ TEST_F(KeptLayoutTest, AChangedCheckBoxPaintsAsANewOne) {
   };
   ExpectChangesPaintedAsNew<CheckBox>(*this, cases, set_up,
                                       [this](int top) { return Area(10, top); });
+}
+
+// CaptionInk holds every pixel DrawCaption writes (what lets a label draw
+// without a clip, and a check box skip a caption it cannot show); it is known
+// only for a kept layout, whose lines have runs.
+TEST_F(KeptLayoutTest, ACaptionsInkHoldsEveryPixelItDraws) {
+  const platform::DesktopScope scope(desktop());
+  constexpr int kW = 140, kH = 60;
+  platform::HDC dc = platform::CreateCompatibleDC(0);
+  platform::HBITMAP bitmap = platform::CreateCompatibleBitmap(dc, kW, kH);
+  platform::HGDIOBJ old = platform::SelectObject(dc, bitmap);
+  struct InkCase {
+    const char* name;
+    std::string caption;
+    TextAlign align;
+    TextState state;
+    bool italic;
+    platform::Rect box;
+  };
+  const InkCase cases[] = {
+      {"one line", "Label1", TextAlign::kLeft, TextState::kEnabled, false, {10, 8, 120, 50}},
+      {"access key", "&Jump", TextAlign::kLeft, TextState::kEnabled, false, {10, 8, 120, 50}},
+      {"two lines, centred",
+       "one two three four",
+       TextAlign::kCenter,
+       TextState::kEnabled,
+       false,
+       {10, 8, 70, 50}},
+      {"disabled, embossed",
+       "&Off",
+       TextAlign::kRight,
+       TextState::kDisabled,
+       false,
+       {10, 8, 120, 50}},
+      {"italic beyond a narrow box",
+       "fjWW",
+       TextAlign::kLeft,
+       TextState::kEnabled,
+       true,
+       {30, 8, 40, 50}},
+  };
+  for (const InkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FontDesc desc;
+    desc.italic = c.italic;
+    const platform::Ref<platform::Font> font = platform::Font::Create(desc);
+    const AccessKey caption = AccessKey::Parse(c.caption);
+    KeptCaptionLayout kept;
+    const CaptionLayout& layout = kept.Get(caption, *font, WrapMode::kWords, c.box.Width());
+    platform::FillSolidRect(dc, {0, 0, kW, kH}, kPaper);
+    ControlLook::DrawCaption(dc, c.box, caption, layout, *font, RGB(0, 0, 0), c.align, c.state);
+    platform::Rect written;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (platform::GetPixel(dc, x, y) == kPaper) continue;
+        const platform::Rect px{x, y, x + 1, y + 1};
+        written =
+            written.IsEmpty()
+                ? px
+                : platform::Rect{std::min(written.left, x), std::min(written.top, y),
+                                 std::max(written.right, x + 1), std::max(written.bottom, y + 1)};
+      }
+    }
+    const std::optional<platform::Rect> ink =
+        ControlLook::CaptionInk(c.box, caption, layout, *font, c.align, c.state);
+    ASSERT_TRUE(ink.has_value());
+    ASSERT_FALSE(written.IsEmpty());
+    EXPECT_EQ(written.Intersect(*ink), written) << "written beyond the ink";
+    const CaptionLayout unkept =
+        ControlLook::Layout(caption, *font, WrapMode::kWords, c.box.Width());
+    EXPECT_FALSE(ControlLook::CaptionInk(c.box, caption, unkept, *font, c.align, c.state));
+  }
+  platform::SelectObject(dc, old);
+  platform::DeleteDC(dc);
+  platform::DeleteObject(bitmap);
+}
+
+// The ink a kept layout keeps is, after any one change of what it depends
+// on, the ink worked out afresh for the new arguments.
+TEST_F(KeptLayoutTest, AKeptInkAfterOneChangeIsTheInkWorkedOutAfresh) {
+  const platform::DesktopScope scope(desktop());
+  struct Args {
+    std::string caption = "&Label1";
+    platform::Rect box{10, 8, 90, 40};
+    TextAlign align = TextAlign::kLeft;
+    TextState state = TextState::kEnabled;
+    double size = 8.25;
+  };
+  const struct {
+    const char* name;
+    void (*change)(Args&);
+  } cases[] = {
+      {"the same", [](Args&) {}},
+      {"box moved",
+       [](Args& a) {
+         a.box = {13, 20, 93, 52};
+       }},
+      {"box wider at the left", [](Args& a) { a.box.left = 4; }},
+      {"centred", [](Args& a) { a.align = TextAlign::kCenter; }},
+      {"disabled", [](Args& a) { a.state = TextState::kDisabled; }},
+      {"another access key", [](Args& a) { a.caption = "La&bel1"; }},
+      {"no access key", [](Args& a) { a.caption = "Label1"; }},
+      {"another text", [](Args& a) { a.caption = "&Label2 longer"; }},
+      {"bigger font", [](Args& a) { a.size = 14; }},
+  };
+  auto ink = [](KeptCaptionLayout* kept, const Args& a) {
+    platform::FontDesc desc;
+    desc.size = a.size;
+    const platform::Ref<platform::Font> font = platform::Font::Create(desc);
+    const AccessKey caption = AccessKey::Parse(a.caption);
+    KeptCaptionLayout fresh;
+    KeptCaptionLayout& use = kept ? *kept : fresh;
+    use.Get(caption, *font, WrapMode::kWords, 80);
+    return use.Ink(a.box, caption, *font, a.align, a.state);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeptCaptionLayout kept;
+    const Args first;
+    Args second;
+    c.change(second);
+    const std::optional<platform::Rect> before = ink(&kept, first);
+    const std::optional<platform::Rect> after = ink(&kept, second);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after, ink(nullptr, second));
+    if (std::string(c.name) != "the same") {
+      EXPECT_NE(after, before) << "the change shows nothing";
+    }
+  }
+}
+
+// A label whose caption reaches beyond its rectangle is still cut to it, and
+// one whose caption fits draws all of it.
+TEST_F(KeptLayoutTest, ALabelDrawsOnlyInsideItsRectangle) {
+  struct LabelCase {
+    const char* name;
+    std::string caption;
+    int width_px;
+    bool italic;
+  };
+  const LabelCase cases[] = {
+      {"fits", "Label1", 50, false},
+      {"wider than the label", "WWWWWWWW", 20, false},
+      {"italic overhang", "fff", 12, true},
+  };
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto label = platform::Ref<Label>::Adopt(new Label());
+    label->SetName("Label1");
+    label->SetAutoSize(false);
+    label->SetBackStyle(0);
+    label->SetFontItalic(c.italic);
+    label->SetCaption(c.caption);
+    testing::Place(form(), label, 20 * kTwips, 10 * kTwips, c.width_px * kTwips, 20 * kTwips);
+    DoEvents();
+    const COLORREF back = form().ResolveColor(form().BackColor());
+    int inside = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        const bool in = x >= 20 && x < 20 + c.width_px && y >= 10 && y < 30;
+        if (in) {
+          inside += Pixel(x, y) != back;
+        } else {
+          ASSERT_EQ(Pixel(x, y), back) << "outside the label at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(inside, 0);
+    form().RemoveControl(*label);
+    DoEvents();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // taking that size) or stretched to the control, the border, and mouse events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,74 @@ TEST_F(ImageTest, MouseEventsAreTheImagesOwn) {
   Click(15, 25);
   EXPECT_EQ(log_.About("Image1.Click").size(), 1u);
 }
+
+StdPictureRef Solid(int w, int h, COLORREF color, platform::Point see_through = {-1, -1}) {
+  std::vector<std::uint32_t> px(static_cast<size_t>(w) * h, platform::ColorrefToPixel(color));
+  if (see_through.x >= 0) px[static_cast<size_t>(see_through.y) * w + see_through.x] = 0;
+  return StdPicture::Wrap(platform::Picture::FromPixels(w, h, px.data(), w * 4));
+}
+
+// An image as a constituent of a user control's surface (100 x 60 pixels,
+// blue): the surface leaves its fill out only where the image paints an
+// opaque picture over all of it. Each case first shows an opaque red picture
+// over the whole surface (no fill), then makes its change; where the fill
+// must come back, the red would stay without it.
+struct SurfaceCase {
+  const char* name;
+  std::function<void(Image&)> change;
+  platform::Point probe;  // surface pixels
+  COLORREF want;
+};
+
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr COLORREF kSurfaceBlue = RGB(0, 0, 200);
+constexpr COLORREF kGreen = RGB(0, 180, 0);
+
+class ImageOnASurfaceTest : public testing::HostTest,
+                            public ::testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(ImageOnASurfaceTest, TheSurfaceFillsWhatTheImageLeavesUnpainted) {
+  testing::ProbeUserControlOptions options;
+  options.back_color = kSurfaceBlue;
+  auto& u = testing::Place(form(), testing::ProbeUserControl::Make("U", log(), options), 600, 600,
+                           1500, 900);
+  auto image = platform::Ref<Image>::Adopt(new Image());
+  image->SetName("Image1");
+  image->Site(&u);
+  image->SetPicture(Solid(100, 60, RGB(220, 0, 0)));
+  DoEvents();
+  const platform::Point at{40 + GetParam().probe.x, 40 + GetParam().probe.y};
+  ASSERT_EQ(Pixel(at.x, at.y), RGB(220, 0, 0)) << "the picture covers the surface";
+  GetParam().change(*image);
+  DoEvents();
+  EXPECT_EQ(Pixel(at.x, at.y), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageOnASurfaceTest,
+    ::testing::Values(
+        SurfaceCase{"AnOpaquePictureOverAllOfIt",
+                    [](Image& i) { i.SetPicture(Solid(100, 60, kGreen)); },
+                    {50, 30},
+                    kGreen},
+        SurfaceCase{"ASmallerPicture",
+                    [](Image& i) { i.SetPicture(Solid(40, 30, kGreen)); },
+                    {60, 40},
+                    kSurfaceBlue},
+        SurfaceCase{
+            "MovedRight", [](Image& i) { i.Move(150, 0, 1500, 900); }, {5, 30}, kSurfaceBlue},
+        SurfaceCase{"NarrowerThanItsPicture",
+                    [](Image& i) { i.Move(0, 0, 750, 900); },
+                    {75, 30},
+                    kSurfaceBlue},
+        SurfaceCase{"Hidden", [](Image& i) { i.SetVisible(false); }, {50, 30}, kSurfaceBlue},
+        SurfaceCase{"ASeeThroughPixel",
+                    [](Image& i) {
+                      i.SetPicture(Solid(100, 60, kGreen, {50, 30}));
+                    },
+                    {50, 30},
+                    kSurfaceBlue}));
 
 }  // namespace
 }  // namespace vitrelle::host
