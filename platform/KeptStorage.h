@@ -7,7 +7,9 @@
 //   static void* operator new(std::size_t size) { return KeptStorage<C>::Take(size); }
 //   static void operator delete(void* p, std::size_t size) { KeptStorage<C>::Give(p, size); }
 // Blocks of any other size (a class derived from it) go to and from the heap
-// as usual. What is kept goes back to the heap when the thread ends.
+// as usual. What is kept goes back to the heap when the thread ends; an
+// object let go later in the thread's end (by another thread-local's
+// destructor) goes straight back to the heap too.
 #pragma once
 
 #include <cstddef>
@@ -29,28 +31,39 @@ class KeptStorage {
     if (!block) return;
     if (size == sizeof(T)) {
       Kept& kept = Blocks();
-      if (kept.count < kKept) {
+      if (!kept.closed && kept.count < kKept) {
         kept.blocks[kept.count++] = block;
         return;
       }
     }
-    ::operator delete(block, size);
+    // Unsized: clang declares the sized form only under -fsized-deallocation.
+    ::operator delete(block);
   }
   // The number of blocks kept on this thread.
   static std::size_t KeptCount() { return Blocks().count; }
 
  private:
+  // Trivially destructible, so that it may still be asked after the closer
+  // below has run; the closer hands the blocks back to the heap when the
+  // thread ends and closes it, so that nothing is kept from then on.
   struct Kept {
-    void* blocks[kKept] = {};
-    std::size_t count = 0;
-    ~Kept() {
-      while (count > 0) ::operator delete(blocks[--count], sizeof(T));
+    void* blocks[kKept];
+    std::size_t count;
+    bool closed;
+  };
+  struct Closer {
+    ~Closer() {
+      Kept& kept = kept_;
+      while (kept.count > 0) ::operator delete(kept.blocks[--kept.count]);
+      kept.closed = true;
     }
   };
   static Kept& Blocks() {
-    thread_local Kept kept;
-    return kept;
+    thread_local Closer closer;
+    (void)closer;
+    return kept_;
   }
+  static inline thread_local Kept kept_{};
 };
 
 }  // namespace vitrelle::platform

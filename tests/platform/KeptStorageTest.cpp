@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "PlatformFixture.h"
@@ -52,6 +53,33 @@ TEST_F(KeptStorageTest, NoMoreThanTheLimitIsKeptAndOtherSizesAreNotKeptAtAll) {
   Storage::Give(other, sizeof(Block) / 2);
   Storage::Give(nullptr, sizeof(Block));
   EXPECT_EQ(Storage::KeptCount(), 2u);
+}
+
+// At a thread's end the kept blocks go back to the heap, and a block given
+// back later in that end (here by a thread-local made before the storage was
+// first used, so destroyed after it) is not kept any more: kept, it would be
+// lost with the thread.
+struct GivesBackAtThreadEnd {
+  void* block = nullptr;
+  std::size_t* kept_after = nullptr;
+  ~GivesBackAtThreadEnd() {
+    Storage::Give(block, sizeof(Block));
+    *kept_after = Storage::KeptCount();
+  }
+};
+
+TEST_F(KeptStorageTest, ABlockGivenBackAtTheThreadsEndIsNotKept) {
+  std::size_t kept_before_end = 0;
+  std::size_t kept_after = 99;
+  std::thread([&] {
+    thread_local GivesBackAtThreadEnd late;  // made before the storage is used
+    late.kept_after = &kept_after;
+    late.block = Storage::Take(sizeof(Block));
+    Storage::Give(Storage::Take(sizeof(Block)), sizeof(Block));
+    kept_before_end = Storage::KeptCount();
+  }).join();
+  EXPECT_EQ(kept_before_end, 1u);
+  EXPECT_EQ(kept_after, 0u);
 }
 
 class KeptPictureTest : public PlatformTest {};
