@@ -75,10 +75,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
       if (obj == dc->bitmap) return obj;
       if (!bmp->stock && bmp->selected_into != 0) return 0;  // held by another DC
       const HBITMAP old = dc->bitmap;
-      // The stock bitmap, which every memory DC starts with, is held by none.
-      if (old != gdi.StockBitmap()) {
-        if (BitmapObject* old_bmp = gdi.FindBitmap(old)) old_bmp->selected_into = 0;
-      }
+      if (BitmapObject* old_bmp = gdi.FindSelectableBitmap(old)) old_bmp->selected_into = 0;
       if (!bmp->stock) bmp->selected_into = hdc;
       dc->bitmap = obj;
       return old;

@@ -49,9 +49,7 @@ HDC GdiObjects::AddDc(DcObject&& dc) {
     if (PaletteObject* pal = FindPalette(dc.palette)) ++pal->selections;
   }
   const HDC h = NextHandle(HandleKind::kDc);
-  if (dc.bitmap != 0 && dc.bitmap != stock_bitmap_) {
-    if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && !bmp->stock) bmp->selected_into = h;
-  }
+  if (BitmapObject* bmp = FindSelectableBitmap(dc.bitmap)) bmp->selected_into = h;
   dc_cache_.Put(h, dcs_.Insert(h, std::move(dc)));
   return h;
 }
@@ -64,9 +62,7 @@ HDC GdiObjects::AddDc(DcKind kind, HWND hwnd, HBITMAP bitmap) {
   dc->hwnd = hwnd;
   dc->bitmap = bitmap;
   dc->palette = default_palette_;
-  if (bitmap != 0 && bitmap != stock_bitmap_) {  // window DCs hold none
-    if (BitmapObject* bmp = FindBitmap(bitmap); bmp && !bmp->stock) bmp->selected_into = h;
-  }
+  if (BitmapObject* bmp = FindSelectableBitmap(bitmap)) bmp->selected_into = h;
   dc_cache_.Put(h, dc);
   return h;
 }
@@ -149,10 +145,8 @@ void GdiObjects::RemoveDc(HDC hdc) {
 }
 
 void GdiObjects::RemoveDc(HDC hdc, const DcObject& dc) {
-  if (dc.bitmap != 0 && dc.bitmap != stock_bitmap_) {
-    if (BitmapObject* bmp = FindBitmap(dc.bitmap); bmp && bmp->selected_into == hdc) {
-      bmp->selected_into = 0;
-    }
+  if (BitmapObject* bmp = FindSelectableBitmap(dc.bitmap); bmp && bmp->selected_into == hdc) {
+    bmp->selected_into = 0;
   }
   if (dc.palette != default_palette_) {
     if (PaletteObject* pal = FindPalette(dc.palette)) --pal->selections;

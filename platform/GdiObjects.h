@@ -158,6 +158,13 @@ class GdiObjects {
     if (BitmapObject* held = bitmap_cache_.Get(bmp)) return held;
     return FindBitmapInTable(bmp);
   }
+  // The bitmap on which a DC's selection of `bmp` is recorded: none for no
+  // bitmap and for the stock one, which every memory DC starts with and none
+  // holds (so it is not looked up).
+  BitmapObject* FindSelectableBitmap(HBITMAP bmp) {
+    if (bmp == 0 || bmp == stock_bitmap_) return nullptr;
+    return FindBitmap(bmp);
+  }
   PaletteObject* FindPalette(HPALETTE pal);
   RegionObject* FindRegion(HRGN rgn);
 
